@@ -1,0 +1,116 @@
+// unitio.h - the unit table underneath every statement of the text runtime.
+//
+// Each unit number owns one slot: the file descriptor, what kind of file it
+// is and one fixed buffer. A unit is either reading (the buffer holds bytes
+// read ahead of the cursor) or writing (the buffer holds bytes not yet handed
+// to the system); switching direction settles the buffer first, so a file
+// can be read and written through one slot. Units 5 and 6 are the console:
+// standard input and standard output. The console output is handed to the
+// system at the end of every statement; files only when their buffer fills,
+// on rewind and on close.
+//
+// This header is internal to the text runtime: programs use textio.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "scanlib/dialog/textio.h"
+
+namespace scanlib::unitio {
+
+inline constexpr int MAX_UNIT = 100;
+inline constexpr std::size_t UNIT_BUFFER = 64 * 1024;
+
+// The longest input line kept whole (after tab expansion). A longer line is
+// still consumed to its end; the columns beyond are reported as lost.
+inline constexpr std::size_t LINE_CAPACITY = 64 * 1024;
+
+// Status of a free-format read that would need the columns of an input line
+// beyond LINE_CAPACITY.
+inline constexpr int IOS_LINE_TOO_LONG = 10018;
+
+enum class Mode : std::uint8_t { Idle, Reading, Writing };
+
+struct Unit {
+  int fd = -1;
+  FileKind kind = FileKind::Text;
+  bool console = false;
+  Mode mode = Mode::Idle;
+  std::size_t len = 0;   // bytes in the buffer (read ahead, or pending output)
+  std::size_t pos = 0;   // read cursor within the buffer
+  char* buf = nullptr;
+};
+
+// The slot of a unit number, or nullptr when the number is outside 1..100.
+Unit* slot(int unit);
+
+// The slot of a connected unit ready for output, or nullptr with IOS set
+// (EBADF when not connected, or the error of settling read-ahead).
+Unit* out_unit(int unit, int& ios);
+
+// Hands the pending output of a writing unit to the system. 0 or errno.
+int flush(Unit& u);
+
+// Appends bytes to a writing unit, handing full buffers to the system.
+inline int put(Unit& u, const char* p, std::size_t n) {
+  if (n <= UNIT_BUFFER - u.len) {
+    std::memcpy(u.buf + u.len, p, n);
+    u.len += n;
+    return 0;
+  }
+  while (n > 0) {
+    if (u.len == UNIT_BUFFER) {
+      if (int ios = flush(u)) return ios;
+    }
+    std::size_t k = UNIT_BUFFER - u.len;
+    if (k > n) k = n;
+    std::memcpy(u.buf + u.len, p, k);
+    u.len += k;
+    p += k;
+    n -= k;
+  }
+  return 0;
+}
+
+inline int fill(Unit& u, char c, std::size_t n) {
+  while (n > 0) {
+    if (u.len == UNIT_BUFFER) {
+      if (int ios = flush(u)) return ios;
+    }
+    std::size_t k = UNIT_BUFFER - u.len;
+    if (k > n) k = n;
+    std::memset(u.buf + u.len, c, k);
+    u.len += k;
+    n -= k;
+  }
+  return 0;
+}
+
+// Ends an output statement: the console is shown at once.
+inline int end_statement(Unit& u) { return u.console ? flush(u) : 0; }
+
+// One input line, carriage returns dropped and tabs expanded to the next
+// multiple of 8 columns. The text lives in a buffer shared by all units and
+// stays valid until the next line is read.
+struct Line {
+  const char* p = nullptr;
+  std::size_t n = 0;
+  bool cut = false;   // the line had more than LINE_CAPACITY columns
+};
+
+// Reads the next line of a unit: 0, -1 at the end of the file (a last line
+// without its line end still counts as a line), EBADF for a unit that is not
+// connected, or the system's error number.
+int read_line(int unit, Line& line);
+
+// Flushes and closes every unit. With quiet set, failures are ignored (used
+// when the process is already ending on a failure).
+int close_all(bool quiet);
+
+// Names a statement for the failure report.
+[[noreturn]] void fail_status(int unit, int ios, std::string_view statement);
+
+}  // namespace scanlib::unitio

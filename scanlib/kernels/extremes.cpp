@@ -1,0 +1,96 @@
+// extremes.cpp - the indexes of the largest and smallest element of a
+// section, and the headroom exponent derived from the largest magnitude.
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+#include "scanlib/kernels/kernels.h"
+#include "scanlib/kernels/scalar.h"
+#include "scanlib/kernels/section.h"
+
+namespace scanlib {
+namespace {
+
+// Both extremes start at A(I1), which is read even for an empty section.
+// The largest is replaced unless it is greater than or equal to the element,
+// the smallest only when the element is strictly less: ties keep the index
+// visited first, a not-a-number becomes the largest (and is then replaced by
+// the next element), and never the smallest.
+template <class T>
+void mxmn(const char* name, std::span<const T> a, std::int32_t i1, std::int32_t i2,
+          std::int32_t istep, std::int32_t& imax, std::int32_t& imin) {
+  section::require_index(name, a.size(), i1);
+  const section::Walk w = section::walk(name, a.size(), i1, i2, istep);
+  std::int64_t jmax = i1 - std::int64_t{1};
+  std::int64_t jmin = jmax;
+  T big = a[static_cast<std::size_t>(jmax)];
+  T small = big;
+  for (std::int64_t k = 0; k < w.count; ++k) {
+    const std::int64_t j = w.first + k * w.step;
+    const T x = a[static_cast<std::size_t>(j)];
+    if (!(big >= x)) {
+      big = x;
+      jmax = j;
+    }
+    if (x < small) {
+      small = x;
+      jmin = j;
+    }
+  }
+  imax = static_cast<std::int32_t>(jmax + 1);
+  imin = static_cast<std::int32_t>(jmin + 1);
+}
+
+// The integer types: the larger magnitude of the two extremes, which is exact
+// as a double (|-2^31| included), and its power-of-two exponent.
+template <class T>
+std::int32_t bexp_int(const char* name, std::span<const T> a, std::int32_t i1, std::int32_t i2,
+                      std::int32_t istep, std::int32_t full) {
+  std::int32_t imax = 0;
+  std::int32_t imin = 0;
+  mxmn(name, a, i1, i2, istep, imax, imin);
+  const double hi = std::fabs(static_cast<double>(a[static_cast<std::size_t>(imax - 1)]));
+  const double lo = std::fabs(static_cast<double>(a[static_cast<std::size_t>(imin - 1)]));
+  const double m = hi > lo ? hi : lo;
+  if (m == 0.0) return 0;
+  std::int32_t e = 0;
+  IEXPD(m, e);
+  return full - e;
+}
+
+// The real types: the largest magnitude over the finite elements only. The
+// extremes search lets a not-a-number hand the largest to whatever element
+// follows it, which would make a section of large values look small and its
+// store overflow; infinities have no exponent. A(I1) starts the search, as
+// in the extremes routine, even for an empty section.
+template <class T>
+std::int32_t bexp_real(const char* name, std::span<const T> a, std::int32_t i1, std::int32_t i2,
+                       std::int32_t istep) {
+  section::require_index(name, a.size(), i1);
+  const section::Walk w = section::walk(name, a.size(), i1, i2, istep);
+  double m = 0.0;
+  const double start = std::fabs(static_cast<double>(a[static_cast<std::size_t>(i1 - 1)]));
+  if (std::isfinite(start)) m = start;
+  for (std::int64_t k = 0; k < w.count; ++k) {
+    const double x = std::fabs(static_cast<double>(a[static_cast<std::size_t>(w.first + k * w.step)]));
+    if (std::isfinite(x) && x > m) m = x;
+  }
+  if (m == 0.0) return 0;
+  std::int32_t e = 0;
+  IEXPD(m, e);
+  return -e;
+}
+
+}  // namespace
+
+void MXMNS(std::span<const std::int16_t> a, std::int32_t i1, std::int32_t i2, std::int32_t istep, std::int32_t& imax, std::int32_t& imin) { mxmn("MXMNS", a, i1, i2, istep, imax, imin); }
+void MXMNI(std::span<const std::int32_t> a, std::int32_t i1, std::int32_t i2, std::int32_t istep, std::int32_t& imax, std::int32_t& imin) { mxmn("MXMNI", a, i1, i2, istep, imax, imin); }
+void MXMNR(std::span<const float> a, std::int32_t i1, std::int32_t i2, std::int32_t istep, std::int32_t& imax, std::int32_t& imin) { mxmn("MXMNR", a, i1, i2, istep, imax, imin); }
+void MXMND(std::span<const double> a, std::int32_t i1, std::int32_t i2, std::int32_t istep, std::int32_t& imax, std::int32_t& imin) { mxmn("MXMND", a, i1, i2, istep, imax, imin); }
+
+void BEXPS(std::span<const std::int16_t> a, std::int32_t i1, std::int32_t i2, std::int32_t istep, std::int32_t& ish) { ish = bexp_int("BEXPS", a, i1, i2, istep, 15); }
+void BEXPI(std::span<const std::int32_t> a, std::int32_t i1, std::int32_t i2, std::int32_t istep, std::int32_t& ish) { ish = bexp_int("BEXPI", a, i1, i2, istep, 31); }
+void BEXPR(std::span<const float> a, std::int32_t i1, std::int32_t i2, std::int32_t istep, std::int32_t& ish) { ish = bexp_real("BEXPR", a, i1, i2, istep); }
+void BEXPD(std::span<const double> a, std::int32_t i1, std::int32_t i2, std::int32_t istep, std::int32_t& ish) { ish = bexp_real("BEXPD", a, i1, i2, istep); }
+
+}  // namespace scanlib

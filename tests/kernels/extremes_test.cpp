@@ -1,0 +1,233 @@
+// Dot products, the extremes search and the headroom exponent.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "scanlib/kernels/kernels.h"
+
+using namespace scanlib;
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+}  // namespace
+
+TEST(Dot, SumsProductsInDoubleInVisitingOrder) {
+  struct Row {
+    const char* what;
+    std::vector<double> a, b;
+    std::int32_t i1, i2, istep;
+    double want;
+  };
+  const std::vector<Row> rows = {
+      {"plain", {1, 2, 3, 4}, {5, 6, 7, 8}, 1, 4, 1, 70},
+      {"stepped", {1, 2, 3, 4, 5}, {1, 1, 1, 1, 1}, 1, 5, 2, 9},
+      {"downward", {1, 2, 3, 4, 5}, {2, 2, 2, 2, 2}, 5, 2, -3, 14},
+      {"empty", {1, 2}, {3, 4}, 2, 1, 1, 0},
+      {"empty downward", {1, 2}, {3, 4}, 1, 2, -1, 0},
+      // a single-real running sum would lose the 1
+      {"double sum", {1e8, 1, -1e8}, {1, 1, 1}, 1, 3, 1, 1},
+  };
+  for (const Row& r : rows) {
+    std::vector<float> af(r.a.begin(), r.a.end()), bf(r.b.begin(), r.b.end());
+    float s = 99.0f;
+    DOTR(af, bf, r.i1, r.i2, r.istep, s);
+    EXPECT_EQ(s, static_cast<float>(r.want)) << "DOTR " << r.what;
+    double d = 99.0;
+    DOTD(r.a, r.b, r.i1, r.i2, r.istep, d);
+    EXPECT_EQ(d, r.want) << "DOTD " << r.what;
+  }
+}
+
+// 1e16 + 1 rounds back to 1e16 in double, so the order of the sum shows.
+TEST(Dot, VisitingOrderDecidesTheRounding) {
+  const std::vector<double> a = {1, 1e16, -1e16};
+  const std::vector<double> ones = {1, 1, 1};
+  double up = -1, down = -1;
+  DOTD(a, ones, 1, 3, 1, up);
+  DOTD(a, ones, 3, 1, -1, down);
+  EXPECT_EQ(up, 0.0);
+  EXPECT_EQ(down, 1.0);
+}
+
+TEST(Dot, ComplexProductsWithoutConjugation) {
+  struct Row {
+    const char* what;
+    std::vector<double> a, b;
+    std::int32_t i1, i2, istep;
+    std::array<double, 2> want;
+  };
+  const std::vector<Row> rows = {
+      {"single pair", {1, 2}, {3, 4}, 1, 1, 1, {-5, 10}},
+      {"two pairs", {1, 2, 0, 1}, {3, 4, 0, 1}, 1, 2, 1, {-6, 10}},
+      {"second pair only", {9, 9, 0, 1}, {9, 9, 2, 0}, 2, 2, 1, {0, 2}},
+      {"empty", {1, 2}, {3, 4}, 2, 1, 1, {0, 0}},
+  };
+  for (const Row& r : rows) {
+    std::vector<float> af(r.a.begin(), r.a.end()), bf(r.b.begin(), r.b.end());
+    std::array<float, 2> s = {99, 99};
+    CDOTR(af, bf, r.i1, r.i2, r.istep, s);
+    EXPECT_EQ(s[0], r.want[0]) << "CDOTR " << r.what;
+    EXPECT_EQ(s[1], r.want[1]) << "CDOTR " << r.what;
+    std::array<double, 2> d = {99, 99};
+    CDOTD(r.a, r.b, r.i1, r.i2, r.istep, d);
+    EXPECT_EQ(d, r.want) << "CDOTD " << r.what;
+  }
+}
+
+namespace {
+
+struct Extremes {
+  std::int32_t imax, imin;
+  bool operator==(const Extremes&) const = default;
+};
+
+// Runs the extremes routine of every type whose values can hold the data.
+std::vector<std::pair<std::string, Extremes>> all_types(const std::vector<double>& v,
+                                                        std::int32_t i1, std::int32_t i2,
+                                                        std::int32_t istep, bool integral) {
+  std::vector<std::pair<std::string, Extremes>> out;
+  Extremes e{};
+  if (integral) {
+    std::vector<std::int16_t> s(v.begin(), v.end());
+    MXMNS(s, i1, i2, istep, e.imax, e.imin);
+    out.push_back({"MXMNS", e});
+    std::vector<std::int32_t> i(v.begin(), v.end());
+    MXMNI(i, i1, i2, istep, e.imax, e.imin);
+    out.push_back({"MXMNI", e});
+  }
+  std::vector<float> r(v.begin(), v.end());
+  MXMNR(r, i1, i2, istep, e.imax, e.imin);
+  out.push_back({"MXMNR", e});
+  MXMND(v, i1, i2, istep, e.imax, e.imin);
+  out.push_back({"MXMND", e});
+  return out;
+}
+
+}  // namespace
+
+TEST(Extremes, IndexesOfLargestAndSmallest) {
+  struct Row {
+    const char* what;
+    std::vector<double> a;
+    std::int32_t i1, i2, istep;
+    Extremes want;
+  };
+  const std::vector<Row> rows = {
+      {"ties keep the first visited", {3, 7, 7, 1, 1}, 1, 5, 1, {2, 4}},
+      {"downward ties keep the highest index", {3, 7, 7, 1, 1}, 5, 1, -1, {3, 5}},
+      {"empty section gives I1", {3, 7, 7, 1, 1}, 4, 3, 1, {4, 4}},
+      {"empty downward section gives I1", {3, 7, 7, 1, 1}, 2, 3, -1, {2, 2}},
+      {"stepped", {5, 9, 1, 9, 0, 9, 6}, 1, 7, 2, {7, 5}},
+      {"one element", {5, 9, 1}, 2, 2, 1, {2, 2}},
+      {"negatives", {-3, -1, -7, -2}, 1, 4, 1, {2, 3}},
+      {"first element is both", {4, 4, 4}, 1, 3, 1, {1, 1}},
+  };
+  for (const Row& r : rows) {
+    for (const auto& [name, got] : all_types(r.a, r.i1, r.i2, r.istep, true)) {
+      EXPECT_EQ(got, r.want) << name << ": " << r.what;
+    }
+  }
+}
+
+// A not-a-number takes the largest, hands it to the element after it, and
+// never becomes the smallest.
+TEST(Extremes, NotANumberInRealSections) {
+  struct Row {
+    const char* what;
+    std::vector<double> a;
+    std::int32_t i1, i2, istep;
+    Extremes want;
+  };
+  const std::vector<Row> rows = {
+      {"NaN then smaller", {1, kNaN, 0.5, 0.25}, 1, 4, 1, {3, 4}},
+      {"NaN last", {1, 5, kNaN}, 1, 3, 1, {3, 1}},
+      {"NaN first stays the smallest", {kNaN, 2, 3, 1}, 1, 4, 1, {3, 1}},
+      {"all NaN", {kNaN, kNaN}, 1, 2, 1, {2, 1}},
+      {"infinities", {1, -kInf, kInf, 0}, 1, 4, 1, {3, 2}},
+  };
+  for (const Row& r : rows) {
+    for (const auto& [name, got] : all_types(r.a, r.i1, r.i2, r.istep, false)) {
+      EXPECT_EQ(got, r.want) << name << ": " << r.what;
+    }
+  }
+}
+
+TEST(Headroom, ShiftThatFillsTheType) {
+  constexpr double kMin32 = std::numeric_limits<std::int32_t>::min();
+  constexpr double kMax32 = std::numeric_limits<std::int32_t>::max();
+  struct Row {
+    char type;  // S, I, R or D
+    std::vector<double> a;
+    std::int32_t i1, i2, istep;
+    std::int32_t want;
+  };
+  const std::vector<Row> rows = {
+      {'S', {1}, 1, 1, 1, 14},
+      {'S', {32767, -5}, 1, 2, 1, 0},
+      {'S', {3, -32768}, 1, 2, 1, -1},
+      {'S', {0, 0, 0}, 1, 3, 1, 0},
+      {'S', {0, -16, 9}, 3, 1, -1, 10},
+      {'S', {100, 1, 2}, 2, 3, 1, 13},
+      {'I', {1}, 1, 1, 1, 30},
+      {'I', {kMax32, 0}, 1, 2, 1, 0},
+      {'I', {kMin32, 0}, 1, 2, 1, -1},
+      {'I', {0, 0}, 1, 2, 1, 0},
+      {'I', {-65536, 65535}, 1, 2, 1, 14},
+      {'R', {3.0, -1.0}, 1, 2, 1, -2},
+      {'R', {0.75}, 1, 1, 1, 0},
+      {'R', {0.25, -0.125}, 1, 2, 1, 1},
+      {'R', {-0.25, 0.125}, 1, 2, 1, 1},
+      {'R', {0, 0}, 1, 2, 1, 0},
+      {'R', {1e-40, 0}, 1, 2, 1, 132},  // below the normal range of a single
+      {'D', {3.0}, 1, 1, 1, -2},
+      {'D', {1024.0, -1.0, 0.5}, 3, 1, -1, -11},
+      {'D', {1e-310}, 1, 1, 1, 1029},
+      // an empty section reads A(I1)
+      {'R', {9.0, 3.0}, 2, 1, 1, -2},
+      {'S', {9, 1}, 2, 1, 1, 14},
+      // only finite elements count: a not-a-number must not hand the largest
+      // magnitude to a small element after it, nor an infinity take it
+      {'R', {1000.0, kNaN, 0.001}, 1, 3, 1, -10},
+      {'D', {1000.0, kNaN, 0.001}, 1, 3, 1, -10},
+      {'R', {kInf, 2.0, -kInf}, 1, 3, 1, -2},
+      {'D', {-kInf, 0.5}, 1, 2, 1, 0},
+      {'R', {kNaN, kNaN}, 1, 2, 1, 0},
+      {'D', {kInf, kNaN}, 1, 2, 1, 0},
+      {'R', {kNaN, 3.0}, 2, 1, 1, -2},
+  };
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const Row& r = rows[k];
+    std::int32_t ish = -999;
+    switch (r.type) {
+      case 'S': { std::vector<std::int16_t> a(r.a.begin(), r.a.end()); BEXPS(a, r.i1, r.i2, r.istep, ish); break; }
+      case 'I': { std::vector<std::int32_t> a(r.a.begin(), r.a.end()); BEXPI(a, r.i1, r.i2, r.istep, ish); break; }
+      case 'R': { std::vector<float> a(r.a.begin(), r.a.end()); BEXPR(a, r.i1, r.i2, r.istep, ish); break; }
+      default: BEXPD(r.a, r.i1, r.i2, r.istep, ish); break;
+    }
+    EXPECT_EQ(ish, r.want) << "row " << k << " (BEXP" << r.type << ")";
+  }
+}
+
+// The promise the storing routines rely on: shifted by ISH, the largest
+// magnitude of the finite elements fits the type with its top bit used.
+TEST(Headroom, ShiftedLargestMagnitudeFitsTheType) {
+  const std::vector<std::vector<double>> cases = {
+      {0.3, -7.5, 1e-3}, {12345.678, kNaN, 1.0}, {-1e-20, 4e-21}, {6.5e4, -6.5e4}};
+  for (const auto& c : cases) {
+    std::int32_t ish = 0;
+    BEXPD(c, 1, static_cast<std::int32_t>(c.size()), 1, ish);
+    double m = 0;
+    for (double x : c)
+      if (std::isfinite(x)) m = std::max(m, std::fabs(x));
+    const double scaled = std::ldexp(m, ish + 31);
+    EXPECT_LT(scaled, 2147483648.0);
+    EXPECT_GE(scaled, 1073741824.0);
+  }
+}

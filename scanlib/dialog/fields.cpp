@@ -1,0 +1,436 @@
+// fields.cpp - the field rules for writing and reading one value.
+
+#include "scanlib/dialog/fields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+#include "scanlib/dialog/textio.h"
+
+namespace scanlib::fields {
+namespace {
+
+template <class T>
+Decimal expand_any(T x, int nd) {
+  Decimal r;
+  r.nd = nd;
+  r.neg = std::signbit(x);
+  if (std::isnan(x)) {
+    r.nan = true;
+    return r;
+  }
+  if (std::isinf(x)) {
+    r.inf = true;
+    return r;
+  }
+  if (x == 0) {
+    r.zero = true;
+    std::memset(r.dig, '0', static_cast<std::size_t>(nd));
+    return r;
+  }
+  // d.ddddddde+XX, correctly rounded from the exact binary value.
+  char buf[48];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, nd - 1);
+  const char* p = buf;
+  r.dig[0] = *p++;
+  ++p;  // the point
+  for (int i = 1; i < nd; ++i) r.dig[i] = *p++;
+  ++p;  // 'e'
+  bool eneg = *p == '-';
+  ++p;
+  int ex = 0;
+  while (p < res.ptr) ex = ex * 10 + (*p++ - '0');
+  r.exp10 = (eneg ? -ex : ex) + 1;
+  return r;
+}
+
+// The expansion rounded half up to KEEP significant digits; the digits past
+// the expansion are zeros.
+struct Kept {
+  char dig[17];
+  int n = 0;      // digits stored
+  int exp10 = 0;
+  bool zero = true;
+  char at(int i) const { return (i >= 0 && i < n) ? dig[i] : '0'; }
+};
+
+Kept keep_digits(const Decimal& x, int keep) {
+  Kept k;
+  if (x.zero || keep < 0) return k;
+  if (keep == 0) {
+    if (x.dig[0] >= '5') {
+      k.dig[0] = '1';
+      k.n = 1;
+      k.exp10 = x.exp10 + 1;
+      k.zero = false;
+    }
+    return k;
+  }
+  k.zero = false;
+  k.exp10 = x.exp10;
+  if (keep >= x.nd) {
+    std::memcpy(k.dig, x.dig, static_cast<std::size_t>(x.nd));
+    k.n = x.nd;
+    return k;
+  }
+  std::memcpy(k.dig, x.dig, static_cast<std::size_t>(keep));
+  k.n = keep;
+  if (x.dig[keep] >= '5') {
+    int i = keep - 1;
+    while (i >= 0 && k.dig[i] == '9') k.dig[i--] = '0';
+    if (i >= 0) {
+      ++k.dig[i];
+    } else {
+      k.dig[0] = '1';
+      ++k.exp10;
+    }
+  }
+  return k;
+}
+
+void stars(char* out, int w) { std::memset(out, '*', static_cast<std::size_t>(w)); }
+
+void special(char* out, int w, const Decimal& x) {
+  int need = 3 + (x.neg ? 1 : 0);
+  if (w < need) return stars(out, w);
+  std::memset(out, ' ', static_cast<std::size_t>(w - need));
+  char* p = out + (w - need);
+  if (x.neg) *p++ = '-';
+  std::memcpy(p, x.nan ? "NaN" : "INF", 3);
+}
+
+// Writes the digits of A (at least M of them) ending just before END;
+// returns the count written.
+int put_digits(char* end, std::uint32_t a, int m) {
+  int n = 0;
+  while (a != 0) {
+    *--end = static_cast<char>('0' + a % 10);
+    a /= 10;
+    ++n;
+  }
+  while (n < m) {
+    *--end = '0';
+    ++n;
+  }
+  return n;
+}
+
+int count_digits(std::uint32_t a) {
+  int n = 1;
+  while (a >= 10) {
+    a /= 10;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+Decimal expand(float x) { return expand_any(x, 8); }
+Decimal expand(double x) { return expand_any(x, 16); }
+
+void put_i(char* out, int w, int m, std::int32_t v) {
+  bool neg = v < 0;
+  // Unsigned magnitude: the most negative value has no positive twin.
+  std::uint32_t a = neg ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  int nd = a == 0 ? 0 : count_digits(a);
+  if (nd < m) nd = m;
+  int need = nd + (neg ? 1 : 0);
+  if (need > w) return stars(out, w);
+  std::memset(out, ' ', static_cast<std::size_t>(w - need));
+  put_digits(out + w, a, m);
+  if (neg) out[w - need] = '-';
+}
+
+void put_f(char* out, int w, int d, const Decimal& x) {
+  if (x.inf || x.nan) return special(out, w, x);
+  Kept k = keep_digits(x, x.zero ? -1 : x.exp10 + d);
+  bool neg = x.neg && !k.zero;  // a value that rounds to zero has no sign
+  int X = k.zero ? 0 : k.exp10;
+  int intd = X > 0 ? X : 0;
+  int need = (neg ? 1 : 0) + intd + 1 + d;
+  if (need > w) return stars(out, w);
+  bool lead0 = intd == 0 && need < w;
+  if (lead0) ++need;
+  char* p = out + w;
+  for (int j = d; j >= 1; --j) *--p = k.at(X + j - 1);
+  *--p = '.';
+  for (int i = intd - 1; i >= 0; --i) *--p = k.at(i);
+  if (lead0) *--p = '0';
+  if (neg) *--p = '-';
+  std::memset(out, ' ', static_cast<std::size_t>(p - out));
+}
+
+void put_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) {
+  if (x.inf || x.nan) return special(out, w, x);
+  int sig = k > 0 ? d + 1 : d + k;
+  if (sig <= 0 || k > d + 1) return stars(out, w);
+  Kept kd = keep_digits(x, x.zero ? -1 : sig);
+  bool neg = x.neg && !kd.zero;
+  int ex = kd.zero ? 0 : kd.exp10 - k;
+  std::uint32_t a = ex < 0 ? static_cast<std::uint32_t>(-ex) : static_cast<std::uint32_t>(ex);
+  int elen;
+  bool letter;
+  int edig;
+  if (has_e) {
+    if (count_digits(a) > e) return stars(out, w);
+    letter = true;
+    edig = e;
+    elen = e + 2;
+  } else if (a <= 99) {
+    letter = true;
+    edig = 2;
+    elen = 4;
+  } else if (a <= 999) {
+    // Three exponent digits push the letter out.
+    letter = false;
+    edig = 3;
+    elen = 4;
+  } else {
+    return stars(out, w);
+  }
+  int mlen = k > 0 ? sig + 1 : 1 + d;
+  int need = (neg ? 1 : 0) + mlen + elen;
+  if (need > w) return stars(out, w);
+  bool lead0 = k <= 0 && need < w;
+  if (lead0) ++need;
+  char* p = out + w;
+  put_digits(p, a, edig);
+  p -= edig;
+  *--p = ex < 0 ? '-' : '+';
+  if (letter) *--p = 'E';
+  if (k > 0) {
+    for (int i = sig - 1; i >= k; --i) *--p = kd.at(i);
+    *--p = '.';
+    for (int i = k - 1; i >= 0; --i) *--p = kd.at(i);
+  } else {
+    for (int i = sig - 1; i >= 0; --i) *--p = kd.at(i);
+    for (int i = 0; i < -k; ++i) *--p = '0';
+    *--p = '.';
+    if (lead0) *--p = '0';
+  }
+  if (neg) *--p = '-';
+  std::memset(out, ' ', static_cast<std::size_t>(p - out));
+}
+
+void put_g(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) {
+  if (x.inf || x.nan) return special(out, w, x);
+  int n = has_e ? e + 2 : 4;
+  int fixed_d = -1;
+  if (x.zero) {
+    fixed_d = d;
+  } else if (d > 0) {
+    int N = keep_digits(x, d).exp10;
+    if (N >= 0 && N <= d) fixed_d = d - N;
+  }
+  if (fixed_d < 0) return put_e(out, w, d, e, has_e, k, x);
+  if (w - n <= 0) return stars(out, w);
+  // Fixed form: the scale factor does not apply, the exponent's columns stay blank.
+  put_f(out, w - n, fixed_d, x);
+  if (out[0] == '*' && out[w - n - 1] == '*') return stars(out, w);
+  std::memset(out + (w - n), ' ', static_cast<std::size_t>(n));
+}
+
+int free_int(char* out, std::int32_t v) {
+  bool neg = v < 0;
+  std::uint32_t a = neg ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  int nd = count_digits(a);
+  out[0] = ' ';
+  out[1] = neg ? '-' : ' ';
+  put_digits(out + 2 + nd, a, 1);
+  return 2 + nd;
+}
+
+int free_real(char* out, const Decimal& x, bool dbl) {
+  char* p = out;
+  *p++ = ' ';
+  *p++ = (x.neg && !x.zero) ? '-' : ' ';
+  if (x.inf || x.nan) {
+    std::memcpy(p, x.nan ? "NaN" : "INF", 3);
+    return 5;
+  }
+  const int sig = dbl ? 15 : 6;
+  int N = 0;
+  Kept k;
+  if (!x.zero) {
+    k = keep_digits(x, sig);
+    N = k.exp10;
+  }
+  if (x.zero || (N >= 0 && N <= sig)) {
+    if (N == 0) *p++ = '0';
+    for (int i = 0; i < N; ++i) *p++ = k.at(i);
+    *p++ = '.';
+    for (int i = N; i < sig; ++i) *p++ = k.at(i);
+    return static_cast<int>(p - out);
+  }
+  Kept m = keep_digits(x, sig + 1);
+  int ex = m.exp10 - 1;
+  *p++ = m.at(0);
+  *p++ = '.';
+  for (int i = 1; i <= sig; ++i) *p++ = m.at(i);
+  *p++ = 'E';
+  *p++ = ex < 0 ? '-' : '+';
+  int ed = dbl ? 3 : 2;
+  std::uint32_t a = ex < 0 ? static_cast<std::uint32_t>(-ex) : static_cast<std::uint32_t>(ex);
+  put_digits(p + ed, a, ed);
+  p += ed;
+  return static_cast<int>(p - out);
+}
+
+int read_int(const char* p, std::size_t n, std::uint32_t& v) {
+  std::uint32_t acc = 0;
+  bool neg = false, sign = false, digits = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = p[i];
+    if (c == ' ' || c == '\t') continue;
+    if ((c == '+' || c == '-') && !sign && !digits) {
+      sign = true;
+      neg = c == '-';
+    } else if (c >= '0' && c <= '9') {
+      // Unsigned arithmetic: digits beyond the range wrap modulo 2^32.
+      acc = acc * 10u + static_cast<std::uint32_t>(c - '0');
+      digits = true;
+    } else {
+      return IOS_BAD_NUMBER;
+    }
+  }
+  if (sign && !digits) return IOS_BAD_NUMBER;
+  v = neg ? 0u - acc : acc;
+  return 0;
+}
+
+namespace {
+
+constexpr int MAX_SIG = 800;   // significant digits kept for the conversion
+
+bool word_is(const char* w, std::size_t wn, const char* ref) {
+  std::size_t rn = std::strlen(ref);
+  if (wn != rn) return false;
+  for (std::size_t i = 0; i < wn; ++i) {
+    char c = w[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != ref[i]) return false;
+  }
+  return true;
+}
+
+template <class T>
+int read_real_any(const char* p, std::size_t n, int d, T& v) {
+  std::size_t i = 0;
+  auto skip = [&] {
+    while (i < n && (p[i] == ' ' || p[i] == '\t')) ++i;
+  };
+  skip();
+  bool neg = false, sign = false;
+  if (i < n && (p[i] == '+' || p[i] == '-')) {
+    neg = p[i] == '-';
+    sign = true;
+    ++i;
+    skip();
+  }
+  if (i < n && (p[i] == 'I' || p[i] == 'i' || p[i] == 'N' || p[i] == 'n')) {
+    char w[9];
+    std::size_t wn = 0;
+    for (; i < n; ++i) {
+      if (p[i] == ' ' || p[i] == '\t') continue;
+      if (wn == sizeof w) return IOS_BAD_NUMBER;
+      w[wn++] = p[i];
+    }
+    if (word_is(w, wn, "INF") || word_is(w, wn, "INFINITY")) {
+      v = neg ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+      return 0;
+    }
+    if (word_is(w, wn, "NAN")) {
+      v = std::copysign(std::numeric_limits<T>::quiet_NaN(), neg ? T(-1) : T(1));
+      return 0;
+    }
+    return IOS_BAD_NUMBER;
+  }
+  char sig[MAX_SIG + 24];
+  int ns = 0;           // significant digits kept
+  long dropped = 0;     // significant digits beyond MAX_SIG, before the point
+  bool point = false, digits = false;
+  long frac = 0;        // kept digits after the point
+  for (; i < n; ++i) {
+    char c = p[i];
+    if (c == ' ' || c == '\t') continue;
+    if (c >= '0' && c <= '9') {
+      digits = true;
+      if (ns == 0 && c == '0') {
+        if (point) ++frac;   // a leading zero after the point still counts
+        continue;
+      }
+      if (ns < MAX_SIG) {
+        sig[ns++] = c;
+        if (point) ++frac;
+      } else if (!point) {
+        ++dropped;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  long ex = 0;
+  if (i < n) {
+    char c = p[i];
+    bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
+    if (!letter && c != '+' && c != '-') return IOS_BAD_NUMBER;
+    if (!digits) return IOS_BAD_NUMBER;
+    bool eneg = false;
+    if (letter) {
+      ++i;
+      skip();
+      if (i < n && (p[i] == '+' || p[i] == '-')) {
+        eneg = p[i] == '-';
+        ++i;
+      }
+    } else {
+      eneg = c == '-';
+      ++i;
+    }
+    bool edig = false;
+    for (; i < n; ++i) {
+      char e = p[i];
+      if (e == ' ' || e == '\t') continue;
+      if (e < '0' || e > '9') return IOS_BAD_NUMBER;
+      edig = true;
+      if (ex < 100000000) ex = ex * 10 + (e - '0');
+    }
+    if (!edig) return IOS_BAD_NUMBER;
+    if (eneg) ex = -ex;
+  }
+  if (!digits && (sign || point)) return IOS_BAD_NUMBER;
+  if (ns == 0) {
+    v = neg ? T(-0.0) : T(0);
+    return 0;
+  }
+  // value = sig * 10^(ex - decimals + dropped)
+  long scale = ex - (point ? frac : d) + dropped;
+  if (scale > 100000000) scale = 100000000;
+  if (scale < -100000000) scale = -100000000;
+  int len = ns;
+  sig[len++] = 'e';
+  auto er = std::to_chars(sig + len, sig + sizeof sig, scale);
+  len = static_cast<int>(er.ptr - sig);
+  T r{};
+  auto res = std::from_chars(sig, sig + len, r, std::chars_format::scientific);
+  if (res.ec == std::errc::result_out_of_range) {
+    r = (scale + ns > 0) ? std::numeric_limits<T>::infinity() : T(0);
+  } else if (res.ec != std::errc()) {
+    return IOS_BAD_NUMBER;
+  }
+  v = neg ? -r : r;
+  return 0;
+}
+
+}  // namespace
+
+int read_real(const char* p, std::size_t n, int d, double& v) { return read_real_any(p, n, d, v); }
+int read_real(const char* p, std::size_t n, int d, float& v) { return read_real_any(p, n, d, v); }
+
+}  // namespace scanlib::fields

@@ -236,6 +236,13 @@ TEST(Coefficients, MantissaIsTruncatedTowardZeroAndNonFiniteValuesStaySafe) {
   EXPECT_EQ(hw(h, QQCFD0), 0);            // a not-a-number: zero mantissa
   EXPECT_EQ(out[3], 0.0);
   EXPECT_NEAR(out[4] / 1e300, 1.0, 1e-9);
+
+  // 0.7 * 2**31 = 1503238553.6: toward zero, neither rounded nor floored.
+  const std::array<double, 5> seven = {0.7, -0.7, 0.0, 0.0, 0.0};
+  SETCOF(h, seven);
+  EXPECT_EQ(hw(h, QQCFA0), 1503238553);
+  EXPECT_EQ(hw(h, QQCFB0), -1503238553);
+  EXPECT_EQ(hw(h, QQCFB1), -31);
 }
 
 TEST(Coefficients, GetReadsThePairsWhateverTheStoredFlag) {

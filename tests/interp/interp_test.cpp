@@ -589,7 +589,7 @@ TEST(InterpResample, DispatchAndCounts) {
 }
 
 // ---------------------------------------------------------------------------
-// Rounding. The results are specified to the rounding of each step: pair
+// Rounding. The results are defined down to the rounding of each step: pair
 // sums and differences in double precision (single for complex series and
 // for the coefficients), polynomials and accumulation in double precision in
 // pair order, the value kernel's sums rounded to single before they combine
@@ -597,7 +597,7 @@ TEST(InterpResample, DispatchAndCounts) {
 // below follows those steps literally; fused or single-precision arithmetic
 // anywhere changes some of the results on irregular data.
 
-// The printed tables, needed by the reference only.
+// The coefficient tables, repeated here for the reference.
 constexpr float kTables[3][2][8][4] = {
     {{{-6.1849394e-05f, 0.00026652767f, 6.3720756e-05f, -0.0005643483f},
       {0.0005867961f, -0.0026241988f, 0.00024830925f, 0.0034606708f},

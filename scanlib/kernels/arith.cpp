@@ -41,6 +41,16 @@ inline std::int32_t negate(std::int32_t v) {
 inline float negate(float v) { return -v; }
 inline double negate(double v) { return -v; }
 
+// The contiguous runs, where vector width pays.
+template <class T>
+SCANLIB_WIDE_VECTORS void add_run(T* p, std::int64_t n, T v) {
+  for (std::int64_t k = 0; k < n; ++k) p[k] = plus(p[k], v);
+}
+template <class T>
+SCANLIB_WIDE_VECTORS void mul_run(T* p, std::int64_t n, T v) {
+  for (std::int64_t k = 0; k < n; ++k) p[k] = v * p[k];
+}
+
 template <class T>
 void add(const char* name, std::span<T> a, std::int32_t i1, std::int32_t i2, std::int32_t istep,
          T v) {
@@ -48,7 +58,7 @@ void add(const char* name, std::span<T> a, std::int32_t i1, std::int32_t i2, std
   if (w.count == 0) return;
   T* p = a.data() + w.first;
   if (w.step == 1) {
-    for (std::int64_t k = 0; k < w.count; ++k) p[k] = plus(p[k], v);
+    add_run(p, w.count, v);
   } else {
     for (std::int64_t k = 0; k < w.count; ++k) p[k * w.step] = plus(p[k * w.step], v);
   }
@@ -74,7 +84,7 @@ void mul(const char* name, std::span<T> a, std::int32_t i1, std::int32_t i2, std
   if (w.count == 0) return;
   T* p = a.data() + w.first;
   if (w.step == 1) {
-    for (std::int64_t k = 0; k < w.count; ++k) p[k] = v * p[k];
+    mul_run(p, w.count, v);
   } else {
     for (std::int64_t k = 0; k < w.count; ++k) p[k * w.step] = v * p[k * w.step];
   }

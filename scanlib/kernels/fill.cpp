@@ -2,8 +2,11 @@
 // complex pairs.
 //
 // The step-1 loops run over a plain contiguous range so that the compiler
-// turns them into vector stores (or a memset for zero).
+// turns them into vector stores; a zero fill is a memset.
 #include <array>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <cstdint>
 #include <span>
 
@@ -13,13 +16,23 @@
 namespace scanlib {
 namespace {
 
+// Zero of every element type is the all-zero bit pattern (minus zero is not),
+// so a contiguous zero fill is a memset.
+template <class T>
+bool all_bits_zero(T v) {
+  if constexpr (std::is_floating_point_v<T>) return v == 0 && !std::signbit(v);
+  return v == 0;
+}
+
 template <class T>
 void fill(const char* name, std::span<T> a, std::int32_t i1, std::int32_t i2, std::int32_t istep,
           T v) {
   const section::Walk w = section::walk(name, a.size(), i1, i2, istep);
   if (w.count == 0) return;
   T* p = a.data() + w.first;
-  if (w.step == 1) {
+  if (w.step == 1 && all_bits_zero(v)) {
+    std::memset(p, 0, static_cast<std::size_t>(w.count) * sizeof(T));
+  } else if (w.step == 1) {
     for (std::int64_t k = 0; k < w.count; ++k) p[k] = v;
   } else {
     for (std::int64_t k = 0; k < w.count; ++k) p[k * w.step] = v;

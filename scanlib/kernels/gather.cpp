@@ -2,9 +2,10 @@
 // second array, for the four element types and their complex pairs.
 //
 // The copy runs element by element in visiting order, so a destination that
-// is the source array itself gets what that order gives; for separate arrays
-// the step-1 loop is a plain vectorised copy.
+// is the source array itself gets what that order gives; where that is what
+// memmove gives too (always for separate arrays) a step-1 copy is a memmove.
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <span>
 
@@ -14,6 +15,16 @@
 namespace scanlib {
 namespace {
 
+// An element-by-element forward copy of n elements from p to q gives what
+// memmove gives unless q lies inside (p, p + n), where the forward copy reads
+// elements it has already overwritten.
+template <class T>
+bool forward_copy_is_memmove(const T* p, const T* q, std::int64_t n) {
+  const auto src = reinterpret_cast<std::uintptr_t>(p);
+  const auto dst = reinterpret_cast<std::uintptr_t>(q);
+  return dst <= src || dst >= src + static_cast<std::uintptr_t>(n) * sizeof(T);
+}
+
 template <class T>
 void pak(const char* name, std::span<const T> a, std::int32_t i1, std::int32_t i2,
          std::int32_t istep, std::span<T> b) {
@@ -22,7 +33,9 @@ void pak(const char* name, std::span<const T> a, std::int32_t i1, std::int32_t i
   if (static_cast<std::uint64_t>(w.count) > b.size()) section::outside(name);
   const T* p = a.data() + w.first;
   T* q = b.data();
-  if (w.step == 1) {
+  if (w.step == 1 && forward_copy_is_memmove(p, q, w.count)) {
+    std::memmove(q, p, static_cast<std::size_t>(w.count) * sizeof(T));
+  } else if (w.step == 1) {
     for (std::int64_t k = 0; k < w.count; ++k) q[k] = p[k];
   } else {
     for (std::int64_t k = 0; k < w.count; ++k) q[k] = p[k * w.step];

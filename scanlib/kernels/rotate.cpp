@@ -21,8 +21,10 @@ namespace {
 
 constexpr std::size_t kParkBytes = 8192;
 
+// The swap is the one loop here that libc's copies do not cover, so it gets a
+// wide-vector clone where the processor has one.
 template <class T>
-void swap_blocks(T* x, T* y, std::int64_t n) {
+SCANLIB_WIDE_VECTORS void swap_blocks(T* x, T* y, std::int64_t n) {
   for (std::int64_t k = 0; k < n; ++k) {
     const T t = x[k];
     x[k] = y[k];

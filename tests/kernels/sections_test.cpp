@@ -151,6 +151,24 @@ TEST(Sections, GatherIntoItsOwnArrayFollowsVisitingOrder) {
   PAKR(b, 8, 2, -2, b);
   // B(2) = A(6) lands on A(2) before A(2) is read for B(4).
   EXPECT_EQ(b, (std::vector<float>{8, 6, 4, 6, 5, 6, 7, 8}));
+  // A destination two places further on re-reads what it wrote: the pattern
+  // repeats, where a memmove would shift the whole run.
+  std::vector<float> c = {1, 2, 3, 4, 5, 6, 7, 8};
+  PAKR(c, 1, 6, 1, std::span<float>(c).subspan(2));
+  EXPECT_EQ(c, (std::vector<float>{1, 2, 1, 2, 1, 2, 1, 2}));
+}
+
+// Minus zero is a value like any other, not a zero fill.
+TEST(Sections, FillWithMinusZeroKeepsItsSign) {
+  std::vector<float> a(5, 1.0f);
+  SETR(a, 1, 5, 1, -0.0f);
+  for (float x : a) EXPECT_TRUE(x == 0.0f && std::signbit(x));
+  std::vector<double> d(3, 1.0);
+  CSETD(d, 1, 1, 1, {-0.0, 0.0});
+  EXPECT_TRUE(std::signbit(d[0]));
+  EXPECT_FALSE(std::signbit(d[1]));
+  ZERD(d, 1, 3, 1);
+  for (double x : d) EXPECT_FALSE(std::signbit(x));
 }
 
 namespace {

@@ -1,0 +1,127 @@
+// rangedlg_test.cpp - the shared scan range dialogue, run as the operator
+// sees it: each case runs in a child process whose console input is a file
+// of answers and whose console output is read back afterwards, since a
+// faulty answer ends the process with "#ERROR".
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "scanlib/dialog/textio.h"
+#include "scanlib/scanfile/rangedlg.h"
+#include "support/scanfixture.h"
+
+namespace {
+
+using namespace scanlib;
+
+struct ChildRun {
+  int status = -1;   // exit status of the child
+  std::string out;   // its console output
+};
+
+// Runs BODY in a child with INPUT as its console input. BODY ends the child
+// itself (stop or fatal stop); returning from it exits with status 99.
+ChildRun run_child(const std::string& input, const std::function<void()>& body) {
+  scanfix::TempDir dir;
+  const std::string in = dir.file("answers"), out = dir.file("console");
+  scanfix::write_file(in, std::vector<std::uint8_t>(input.begin(), input.end()));
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fi = ::open(in.c_str(), O_RDONLY);
+    const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fi < 0 || fo < 0 || ::dup2(fi, 0) < 0 || ::dup2(fo, 1) < 0) ::_exit(98);
+    body();
+    ::_exit(99);
+  }
+  ChildRun r;
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  const auto bytes = scanfix::read_file(out);
+  r.out.assign(bytes.begin(), bytes.end());
+  return r;
+}
+
+const char* const PROMPT_TEXT = "COPY SCANS         (#FROM,#TO) : ";
+
+TEST(ScanRangeDialogue, AnswersDefaultsAndFatalFaults) {
+  struct Row {
+    const char* answer;
+    std::string tail;   // console output after the prompt
+  };
+  const Row rows[] = {
+      {"3,5", "FROM 3 TO 5"},
+      {",7", "FROM 1 TO 7"},
+      {"5,", "FROM 5 TO 1000000"},
+      {"u,U", "FROM 1 TO 1000000"},
+      {"0,0", "FROM 0 TO 0"},
+      {"0,", "FROM 0 TO 1000000"},
+      {"5,3", " #TSTNUM   01> - NUMBER OUT OF RANGE\r\n #PICKRECS 03> - ILLEGAL SCAN RANGE\r\n#ERROR"},
+      {"-1,4", " #TSTNUM   01> - NUMBER OUT OF RANGE\r\n #PICKRECS 03> - ILLEGAL SCAN RANGE\r\n#ERROR"},
+      {"0,-5", " #TSTNUM   01> - NUMBER OUT OF RANGE\r\n #PICKRECS 03> - ILLEGAL SCAN RANGE\r\n#ERROR"},
+      {"0", " #GETNUM   03> - WRONG NUMBER OF ENTRIES\r\n #PICKRECS 03> - ? SCAN RANGE\r\n#ERROR"},
+      {"x,1", " #GETNUM   02> - ENTRY NOT LEGAL NUMBER\r\n #PICKRECS 03> - ? SCAN RANGE\r\n#ERROR"},
+  };
+  for (const Row& r : rows) {
+    const ChildRun run = run_child(std::string(r.answer) + "\n", [] {
+      std::int32_t ifrom = -1, ito = -1;
+      ASKRNG(PROMPT_TEXT, 1000000, "PICKRECS 03> - ? SCAN RANGE", "PICKRECS 03> - ILLEGAL SCAN RANGE",
+             ifrom, ito);
+      const std::string text = "FROM " + std::to_string(ifrom) + " TO " + std::to_string(ito);
+      stop_run(text);
+    });
+    EXPECT_EQ(run.status, 0) << r.answer;
+    const std::string prompt = std::string(" #") + PROMPT_TEXT;
+    ASSERT_EQ(run.out.substr(0, prompt.size()), prompt) << r.answer;
+    std::string tail = run.out.substr(prompt.size());
+    // The prompt leaves the cursor on its line; whatever the runtime puts
+    // between it and the next line is not this dialogue's concern.
+    if (tail.rfind("\r\n", 0) == 0) tail = tail.substr(2);
+    EXPECT_EQ(tail, r.tail) << r.answer;
+  }
+}
+
+// Positioning inside a range: the end of the input and a fault in GETHDR,
+// each with the program's own lines after the library's.
+TEST(ScanRangeDialogue, PositioningWithTheProgramsMessages) {
+  scanfix::TempDir dir;
+  std::vector<std::uint8_t> file;
+  for (int k = 1; k <= 2; ++k) {
+    auto h = scanfix::blank_header();
+    scanfix::word(h, QQSRCF) = k;   // the source frame number tells the scans apart
+    scanfix::append_scan(file, h, std::vector<std::int16_t>{1}, scanfix::Order::Native);
+  }
+  const std::string path = dir.file("in.scn");
+  scanfix::write_file(path, file);
+  struct Row {
+    const char* name;
+    std::int32_t curscn, nxtscn;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"scan 2", 1, 2, "IEOF 0 CURSCN 2 FRAME 2"},
+      {"scan 3 of 2", 1, 3,
+       " #GETHDR   03> - EOF AFTER SCAN 000002\r\n #PICKRECS 04> - END OF INPUT\r\nIEOF 1 CURSCN 3 FRAME 2"},
+      {"a fault", 0, 1, " #GETHDR   01> - CURSCN VALUE IS .LT. 1\r\n #PICKRECS 04>\r\n#ERROR"},
+  };
+  for (const Row& r : rows) {
+    const ChildRun run = run_child("", [&] {
+      if (open_unit(1, path, FileKind::Records, false) != 0) ::_exit(97);
+      SCNHDR h{};
+      std::int32_t cur = r.curscn, ieof = -1;
+      RNGHDR(1, h, cur, r.nxtscn, "PICKRECS 04>", "PICKRECS 04> - END OF INPUT", ieof);
+      stop_run("IEOF " + std::to_string(ieof) + " CURSCN " + std::to_string(cur) + " FRAME " +
+               std::to_string(hw(h, QQSRCF)));
+    });
+    EXPECT_EQ(run.status, 0) << r.name;
+    EXPECT_EQ(run.out, r.out) << r.name;
+  }
+}
+
+}  // namespace

@@ -76,3 +76,5 @@ void BM_RSMP(benchmark::State& state) {
 BENCHMARK(BM_RSMP)->ArgsProduct({{1, 2, 4, 16}, {0, 1}});
 
 }  // namespace
+
+BENCHMARK_MAIN();

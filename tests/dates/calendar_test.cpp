@@ -63,7 +63,7 @@ void check_day(std::int32_t n, const Walk& w) {
   ASSERT_EQ(wd, w.wday) << n;
 }
 
-TEST(Calendar, EveryDateOfYears1To9999MatchesIndependentCalendar) {
+TEST(DatesCalendar, EveryDateOfYears1To9999MatchesIndependentCalendar) {
   Walk w{1, 1, 1, 1, 2};  // day 1 is a Monday
   std::int32_t n = 1;
   while (w.year <= 9999) {
@@ -84,7 +84,7 @@ TEST(Calendar, EveryDateOfYears1To9999MatchesIndependentCalendar) {
   EXPECT_EQ(n, 3652060);  // 31 December 9999 is day 3652059
 }
 
-TEST(Calendar, DaysBeforeYear1MatchIndependentCalendar) {
+TEST(DatesCalendar, DaysBeforeYear1MatchIndependentCalendar) {
   // Walk backwards from day 0, 31 December of year -1, over 2500 years,
   // which crosses negative leap and centurial years of both kinds.
   Walk w{-1, 12, 31, 366, 1};  // day 0 is a Sunday
@@ -106,7 +106,7 @@ TEST(Calendar, DaysBeforeYear1MatchIndependentCalendar) {
   }
 }
 
-TEST(Calendar, NegativeDayNumbersRoundTrip) {
+TEST(DatesCalendar, NegativeDayNumbersRoundTrip) {
   // Far back, in steps that touch every remainder of the 400-year cycle.
   for (std::int64_t n = -1; n >= -800000000; n -= 9973) {
     std::int32_t y = 0, m = 0, d = 0, back = 0;
@@ -117,7 +117,7 @@ TEST(Calendar, NegativeDayNumbersRoundTrip) {
   }
 }
 
-TEST(Calendar, PinnedDates) {
+TEST(DatesCalendar, PinnedDates) {
   struct Row {
     int year, month, day;
     std::int32_t dayn;
@@ -139,7 +139,7 @@ TEST(Calendar, PinnedDates) {
   }
 }
 
-TEST(Calendar, DayOfYearOfUncheckedAndBoundaryDates) {
+TEST(DatesCalendar, DayOfYearOfUncheckedAndBoundaryDates) {
   struct Row {
     int year, month, day, doy;
   };
@@ -158,7 +158,7 @@ TEST(Calendar, DayOfYearOfUncheckedAndBoundaryDates) {
   }
 }
 
-TEST(Calendar, MonthAndDayOfDayOfYear) {
+TEST(DatesCalendar, MonthAndDayOfDayOfYear) {
   struct Row {
     int doy, year, month, day;
   };
@@ -175,7 +175,7 @@ TEST(Calendar, MonthAndDayOfDayOfYear) {
   }
 }
 
-TEST(Calendar, Weekdays) {
+TEST(DatesCalendar, Weekdays) {
   struct Row {
     std::int32_t dayn, wday;
   };
@@ -187,7 +187,7 @@ TEST(Calendar, Weekdays) {
   }
 }
 
-TEST(Calendar, ExtremeArgumentsGiveDefinedResults) {
+TEST(DatesCalendar, ExtremeArgumentsGiveDefinedResults) {
   // Nothing is checked, but nothing may overflow either: these run clean
   // under the undefined-behaviour sanitizer.
   const std::int32_t big[] = {INT32_MIN, INT32_MIN + 1, -1, 0, INT32_MAX};
@@ -207,7 +207,7 @@ TEST(Calendar, ExtremeArgumentsGiveDefinedResults) {
   }
 }
 
-TEST(TimeOfDay, HoursMinutesSecondsAndMilliseconds) {
+TEST(DatesTimeOfDay, HoursMinutesSecondsAndMilliseconds) {
   struct Row {
     int h, m, s, ms;
     std::int32_t total;

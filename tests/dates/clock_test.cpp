@@ -23,7 +23,7 @@ ClockReading fake_clock() {
   return r;
 }
 
-class ClockTest : public ::testing::Test {
+class DatesClockTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = scanlib::set_clock_source_for_tests(fake_clock);
@@ -46,14 +46,14 @@ std::int32_t dayn(int y, int m, int d) {
   return n;
 }
 
-TEST_F(ClockTest, CreationStampIsWholeSeconds) {
+TEST_F(DatesClockTest, CreationStampIsWholeSeconds) {
   std::int32_t idayn = 0, ims = 0;
   scanlib::CURDTM(idayn, ims);
   EXPECT_EQ(idayn, 730936);
   EXPECT_EQ(ims, 50709000);
 }
 
-TEST_F(ClockTest, CreationStampOutsideTheTwoDigitCentury) {
+TEST_F(DatesClockTest, CreationStampOutsideTheTwoDigitCentury) {
   struct Row {
     ClockReading r;
     std::int32_t dayn, ims;
@@ -74,7 +74,7 @@ TEST_F(ClockTest, CreationStampOutsideTheTwoDigitCentury) {
   }
 }
 
-TEST_F(ClockTest, DateAndTimeTexts) {
+TEST_F(DatesClockTest, DateAndTimeTexts) {
   std::array<char, 12> date;
   date.fill('x');
   scanlib::DATSTR(date);
@@ -97,7 +97,7 @@ TEST_F(ClockTest, DateAndTimeTexts) {
   EXPECT_EQ(y, 2);
 }
 
-TEST_F(ClockTest, TwoDigitYearsAndMonthNames) {
+TEST_F(DatesClockTest, TwoDigitYearsAndMonthNames) {
   struct Row {
     ClockReading r;
     const char* text;
@@ -123,7 +123,7 @@ TEST_F(ClockTest, TwoDigitYearsAndMonthNames) {
   }
 }
 
-TEST_F(ClockTest, StampAndHeadingReadTheClockOnceAtMidnight) {
+TEST_F(DatesClockTest, StampAndHeadingReadTheClockOnceAtMidnight) {
   // The second read would fall on the next day: a stamp or heading that
   // read twice would pair 31 December with 00:00:00.
   const ClockReading before{2001, 12, 31, 23, 59, 59, 999};
@@ -143,14 +143,14 @@ TEST_F(ClockTest, StampAndHeadingReadTheClockOnceAtMidnight) {
   EXPECT_EQ(std::string(text.data(), 19), "31-Dec-01  23:59:59");
 }
 
-TEST_F(ClockTest, ElapsedSecondsKeepTheMilliseconds) {
+TEST_F(DatesClockTest, ElapsedSecondsKeepTheMilliseconds) {
   EXPECT_EQ(scanlib::ELPSEC(0.0f), 50709.75f);
   EXPECT_EQ(scanlib::ELPSEC(50709.0f), 0.75f);
   at({2002, 3, 27, 0, 0, 0, 1});
   EXPECT_EQ(scanlib::ELPSEC(0.0f), 0.001f);
 }
 
-TEST(SystemClock, ReadingIsAPlausibleLocalTime) {
+TEST(DatesSystemClock, ReadingIsAPlausibleLocalTime) {
   const ClockReading c = scanlib::read_local_clock();
   EXPECT_GE(c.year, 2020);
   EXPECT_GE(c.month, 1);

@@ -22,7 +22,7 @@ std::int32_t dayn(int y, int m, int d) {
   return n;
 }
 
-TEST(DateText, MonthDayAndTwoDigitYear) {
+TEST(DatesDateText, MonthDayAndTwoDigitYear) {
   struct Row {
     std::int32_t dayn;
     const char* text;
@@ -42,7 +42,7 @@ TEST(DateText, MonthDayAndTwoDigitYear) {
   }
 }
 
-TEST(TimeText, HoursMinutesSecondsMilliseconds) {
+TEST(DatesTimeText, HoursMinutesSecondsMilliseconds) {
   struct Row {
     std::int32_t ims;
     const char* text;
@@ -63,7 +63,7 @@ TEST(TimeText, HoursMinutesSecondsMilliseconds) {
   }
 }
 
-TEST(DateText, ShortTextGetsOnlyWhatItHolds) {
+TEST(DatesDateText, ShortTextGetsOnlyWhatItHolds) {
   std::array<char, 5> date;
   DATTXT(date, dayn(2003, 7, 5));
   EXPECT_EQ(std::string(date.data(), 5), "07/05");
@@ -79,7 +79,7 @@ std::uint32_t inverse_mod_2_32(std::uint32_t a) {
   return x;
 }
 
-TEST(RandomNumbers, SequenceAndRange) {
+TEST(DatesRandomNumbers, SequenceAndRange) {
   struct Row {
     std::int32_t seed_in, seed_out;
     float value;

@@ -15,9 +15,22 @@
 // returns the status instead: 0 success, -1 end of file, a positive number
 // for a failure (the operating system's error number, or 10016 for a
 // character that cannot stand in a number, 10032 for a new file whose name
-// exists, 10014 for a file name of blanks only).
+// exists, 10014 for a file name of blanks only, 10018 for a free-format read
+// that needs the columns of an input line beyond the first 65536). A layout
+// that is malformed or does not suit its values is a fault of the program,
+// not of the data: it always ends the process.
+//
+// Output lines end with carriage return and line feed. A statement whose
+// layout ends with "$" leaves its line open, and whatever is written next on
+// that unit continues it. The console is handed to the system at the end of
+// every statement; files when their buffer fills or they are closed.
+// Input lines end at a line feed; carriage returns are dropped and tabs
+// expand to the next multiple of 8 columns; a last line without its line
+// end is still a line.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -35,7 +48,8 @@ inline constexpr int IOS_FILE_EXISTS = 10032;
 inline constexpr int IOS_BLANK_NAME = 10014;
 
 // One value of a write statement: a text, a two- or four-byte integer, a
-// single or a double real.
+// single or a double real. A text is a string_view, a std::array<char, N>
+// or a literal; a plain char array would be taken up to its first NUL.
 struct Out {
   enum class Kind : std::uint8_t { Text, Int2, Int4, Real4, Real8 };
   Kind kind;
@@ -46,6 +60,8 @@ struct Out {
   constexpr Out(std::string_view t) : kind(Kind::Text), s(t) {}
   constexpr Out(const char* t) : kind(Kind::Text), s(t) {}
   constexpr Out(std::span<const char> t) : kind(Kind::Text), s(t.data(), t.size()) {}
+  template <std::size_t N>
+  constexpr Out(const std::array<char, N>& t) : kind(Kind::Text), s(t.data(), N) {}
   constexpr Out(std::int16_t v) : kind(Kind::Int2), i(v) {}
   constexpr Out(std::int32_t v) : kind(Kind::Int4), i(v) {}
   constexpr Out(float v) : kind(Kind::Real4), f(v) {}
@@ -60,6 +76,8 @@ struct In {
   void* p;
   std::size_t len = 0;
   In(std::span<char> t) : kind(Kind::Text), p(t.data()), len(t.size()) {}
+  template <std::size_t N>
+  In(std::array<char, N>& t) : kind(Kind::Text), p(t.data()), len(N) {}
   In(std::int16_t& v) : kind(Kind::Int2), p(&v) {}
   In(std::int32_t& v) : kind(Kind::Int4), p(&v) {}
   In(float& v) : kind(Kind::Real4), p(&v) {}
@@ -82,16 +100,21 @@ void read_list(int unit, std::initializer_list<In> items);
 int read_list_status(int unit, std::initializer_list<In> items);
 int read_list(std::string_view text, std::initializer_list<In> items);
 
-// Connecting units to files. The name loses its leading and trailing blanks.
-// Input opens are read-only; output opens create a new file atomically and
-// fail with 10032 when the name exists (the existing file is left untouched).
+// Connecting units to files. File units are 1 to 100 except 5 and 6; the
+// name loses its leading and trailing blanks. Input opens are read-only;
+// output opens create a new file atomically and fail with 10032 when the
+// name exists (the existing file is left untouched). A unit already
+// connected is closed first. Returns the status of the open.
 enum class FileKind : std::uint8_t { Records, Text };
 int open_unit(int unit, std::string_view name, FileKind kind, bool create_new);
 void close_unit(int unit);
 bool unit_is_open(int unit);
 
-// Record files: read or write the unit's next 512-byte record. The plain
-// read ends the process when the record is missing or cannot be read.
+// Record files: read or write the unit's next 512-byte record. The status
+// read returns 0, -1 when the file ends cleanly before the record, or the
+// system's error number; a file that ends inside a record is damaged, and
+// that always ends the process. The plain read also ends the process at the
+// end of the file. Skipping reads the records and passes over them.
 int read_record_status(int unit, std::span<std::uint8_t, RECORD_BYTES> rec);
 void read_record(int unit, std::span<std::uint8_t, RECORD_BYTES> rec);
 void write_record(int unit, std::span<const std::uint8_t, RECORD_BYTES> rec);

@@ -155,12 +155,13 @@ void read_range(std::int32_t iunit, void (*rdrec)(std::int32_t), std::span<T> a,
 }
 
 // Writing a range: elements i1, i1+istep, ... up to i2 of a as data values
-// 1, 2, ... of a new scan; enc(p, x) stores element x at byte p. The last
-// record is completed with zeros, and a range of no element still writes one
-// record of zeros. An element outside a is written as 0.
-template <std::int32_t W, int B, class S, class Enc>
+// 1, 2, ... of a new scan. run(p, in, n, step) stores the n elements in[0],
+// in[step], ... in consecutive slots from byte p. The last record is
+// completed with zeros, and a range of no element still writes one record of
+// zeros. An element outside a is written as 0.
+template <std::int32_t W, int B, class S, class Run>
 void write_range(std::int32_t iunit, std::span<const S> a, std::int32_t i1, std::int32_t i2,
-                 std::int32_t istep, Enc enc) {
+                 std::int32_t istep, Run run) {
   std::int64_t count = section_count(i1, i2, istep);
   std::int64_t slot = 1;
   std::int64_t src = i1;
@@ -174,17 +175,14 @@ void write_range(std::int32_t iunit, std::span<const S> a, std::int32_t i1, std:
     std::uint8_t* p = RECBUF.data() + B * (slot - 1);
     const std::int64_t last = src + (n - 1) * istep;
     if (src >= 1 && last <= cap) {
-      const S* in = a.data() + (src - 1);
-      if (istep == 1) {
-        for (std::int64_t i = 0; i < n; ++i) enc(p + B * i, in[i]);
-      } else {
-        for (std::int64_t i = 0; i < n; ++i) enc(p + B * i, in[i * istep]);
-      }
+      run(p, a.data() + (src - 1), n, static_cast<std::int64_t>(istep));
     } else {
+      S part[W];
       for (std::int64_t i = 0; i < n; ++i) {
         const std::int64_t k = src + i * istep;
-        enc(p + B * i, (k >= 1 && k <= cap) ? a[static_cast<std::size_t>(k - 1)] : S{});
+        part[i] = (k >= 1 && k <= cap) ? a[static_cast<std::size_t>(k - 1)] : S{};
       }
+      run(p, part, n, 1);
     }
     slot += n;
     src += n * istep;
@@ -192,6 +190,18 @@ void write_range(std::int32_t iunit, std::span<const S> a, std::int32_t i1, std:
   }
   if (slot <= W) std::fill(RECBUF.begin() + B * (slot - 1), RECBUF.end(), std::uint8_t{0});
   write_record(iunit, RECBUF);
+}
+
+// A run of elements stored one by one with enc(p, x).
+template <int B, class S, class Enc>
+auto each(Enc enc) {
+  return [enc](std::uint8_t* p, const S* in, std::int64_t n, std::int64_t step) {
+    if (step == 1) {
+      for (std::int64_t i = 0; i < n; ++i) enc(p + B * i, in[i]);
+    } else {
+      for (std::int64_t i = 0; i < n; ++i) enc(p + B * i, in[i * step]);
+    }
+  };
 }
 
 // Readers from integer files into real arrays, and writers from real arrays
@@ -212,19 +222,27 @@ void read_int_to_real(std::int32_t iunit, void (*rdrec)(std::int32_t), std::span
   }
 }
 
+// The truncating conversions are made for a whole run before the values are
+// laid out in bytes: two simple loops keep the conversion in vector code.
 template <std::int32_t W, int B, class S, class Put>
 void write_real_to_int(std::int32_t iunit, std::span<const S> a, std::int32_t i1, std::int32_t i2,
                        std::int32_t istep, std::int32_t isc, Put put) {
-  if (pow2_is_normal(isc)) {
-    const double f = std::ldexp(1.0, isc);
-    write_range<W, B>(iunit, a, i1, i2, istep, [f, put](std::uint8_t* p, S x) {
-      put(p, trunc_i4(static_cast<double>(x) * f));
-    });
-  } else {
-    write_range<W, B>(iunit, a, i1, i2, istep, [isc, put](std::uint8_t* p, S x) {
-      put(p, trunc_i4(std::ldexp(static_cast<double>(x), isc)));
-    });
-  }
+  const bool normal = pow2_is_normal(isc);
+  const double f = normal ? std::ldexp(1.0, isc) : 0.0;
+  write_range<W, B>(iunit, a, i1, i2, istep,
+                    [=](std::uint8_t* p, const S* in, std::int64_t n, std::int64_t step) {
+                      std::int32_t t[W];
+                      if (!normal) {
+                        for (std::int64_t i = 0; i < n; ++i)
+                          t[i] = trunc_i4(std::ldexp(static_cast<double>(in[i * step]), isc));
+                      } else if (step == 1) {
+                        for (std::int64_t i = 0; i < n; ++i) t[i] = trunc_i4(static_cast<double>(in[i]) * f);
+                      } else {
+                        for (std::int64_t i = 0; i < n; ++i)
+                          t[i] = trunc_i4(static_cast<double>(in[i * step]) * f);
+                      }
+                      for (std::int64_t i = 0; i < n; ++i) put(p + B * i, t[i]);
+                    });
 }
 
 template <std::int32_t W, int B, class S>
@@ -232,13 +250,13 @@ void write_int_to_real(std::int32_t iunit, std::span<const S> a, std::int32_t i1
                        std::int32_t istep, std::int32_t isc) {
   if (pow2_is_normal(isc)) {
     const double f = std::ldexp(1.0, isc);
-    write_range<W, B>(iunit, a, i1, i2, istep, [f](std::uint8_t* p, S x) {
+    write_range<W, B>(iunit, a, i1, i2, istep, each<B, S>([f](std::uint8_t* p, S x) {
       put_r4(p, static_cast<float>(static_cast<double>(x) * f));
-    });
+    }));
   } else {
-    write_range<W, B>(iunit, a, i1, i2, istep, [isc](std::uint8_t* p, S x) {
+    write_range<W, B>(iunit, a, i1, i2, istep, each<B, S>([isc](std::uint8_t* p, S x) {
       put_r4(p, static_cast<float>(std::ldexp(static_cast<double>(x), isc)));
-    });
+    }));
   }
 }
 
@@ -407,15 +425,15 @@ void RDDR(std::int32_t iunit, std::span<double> a, std::int32_t i1, std::int32_t
 // Typed writers.
 void WRSS(std::int32_t iunit, std::span<const std::int16_t> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep, std::int32_t isc) {
-  write_range<REC_VALUES_I2, 2>(iunit, a, i1, i2, istep, [isc](std::uint8_t* p, std::int16_t x) {
+  write_range<REC_VALUES_I2, 2>(iunit, a, i1, i2, istep, each<2, std::int16_t>([isc](std::uint8_t* p, std::int16_t x) {
     put_i2(p, low16(scale_int(x, isc)));
-  });
+  }));
 }
 void WRSI(std::int32_t iunit, std::span<const std::int16_t> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep, std::int32_t isc) {
-  write_range<REC_VALUES_I4, 4>(iunit, a, i1, i2, istep, [isc](std::uint8_t* p, std::int16_t x) {
+  write_range<REC_VALUES_I4, 4>(iunit, a, i1, i2, istep, each<4, std::int16_t>([isc](std::uint8_t* p, std::int16_t x) {
     put_i4(p, scale_int(x, isc));
-  });
+  }));
 }
 void WRSR(std::int32_t iunit, std::span<const std::int16_t> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep, std::int32_t isc) {
@@ -423,15 +441,15 @@ void WRSR(std::int32_t iunit, std::span<const std::int16_t> a, std::int32_t i1, 
 }
 void WRIS(std::int32_t iunit, std::span<const std::int32_t> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep, std::int32_t isc) {
-  write_range<REC_VALUES_I2, 2>(iunit, a, i1, i2, istep, [isc](std::uint8_t* p, std::int32_t x) {
+  write_range<REC_VALUES_I2, 2>(iunit, a, i1, i2, istep, each<2, std::int32_t>([isc](std::uint8_t* p, std::int32_t x) {
     put_i2(p, low16(scale_int(x, isc)));
-  });
+  }));
 }
 void WRII(std::int32_t iunit, std::span<const std::int32_t> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep, std::int32_t isc) {
-  write_range<REC_VALUES_I4, 4>(iunit, a, i1, i2, istep, [isc](std::uint8_t* p, std::int32_t x) {
+  write_range<REC_VALUES_I4, 4>(iunit, a, i1, i2, istep, each<4, std::int32_t>([isc](std::uint8_t* p, std::int32_t x) {
     put_i4(p, scale_int(x, isc));
-  });
+  }));
 }
 void WRIR(std::int32_t iunit, std::span<const std::int32_t> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep, std::int32_t isc) {
@@ -448,7 +466,7 @@ void WRRI(std::int32_t iunit, std::span<const float> a, std::int32_t i1, std::in
 void WRRR(std::int32_t iunit, std::span<const float> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep) {
   write_range<REC_VALUES_R4, 4>(iunit, a, i1, i2, istep,
-                                [](std::uint8_t* p, float x) { put_r4(p, x); });
+                                each<4, float>([](std::uint8_t* p, float x) { put_r4(p, x); }));
 }
 void WRDS(std::int32_t iunit, std::span<const double> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep, std::int32_t isc) {
@@ -460,9 +478,9 @@ void WRDI(std::int32_t iunit, std::span<const double> a, std::int32_t i1, std::i
 }
 void WRDR(std::int32_t iunit, std::span<const double> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep) {
-  write_range<REC_VALUES_R4, 4>(iunit, a, i1, i2, istep, [](std::uint8_t* p, double x) {
+  write_range<REC_VALUES_R4, 4>(iunit, a, i1, i2, istep, each<4, double>([](std::uint8_t* p, double x) {
     put_r4(p, static_cast<float>(x));
-  });
+  }));
 }
 
 DataView::DataView(const DataSpan& a) : type_(a.type()), p_(nullptr), n_(a.size()) {

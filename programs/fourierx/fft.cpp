@@ -1,0 +1,890 @@
+// fft.cpp - the transform program's FFT, phase correction, band reversal,
+// guard mirroring and phase weights.
+//
+// The transforms are defined by one particular radix-4 algorithm: its twiddle
+// factors are rounded to single reals (the second and third of a group by the
+// double- and triple-angle formulas), every butterfly is formed in double
+// precision and every element is rounded to a single real when a pass stores
+// it. Spectra made here are compared with spectra made before, so the
+// results must be that algorithm's, bit for bit. Two things make it fast
+// without changing a single bit:
+//
+//  - The twiddle factors come from tables filled once per run with exactly
+//    the values the per-group formulas give.
+//  - The passes are reordered into a self-sorting (Stockham) form: every
+//    butterfly takes the same four rounded inputs and the same twiddles as
+//    before and its four results are rounded the same way, but they are
+//    written to a second buffer in an order where each pass reads and writes
+//    long contiguous runs. The bit-reversal permutation then disappears, and
+//    the runs are processed eight at a time in split (real, imaginary)
+//    vectors. IEEE arithmetic rounds each lane exactly as the scalar code
+//    does, and multiply-add fusion is off for the whole build.
+//
+// Sizes outside the tables (and the tiny ones) take the direct route, which
+// follows the algorithm step by step.
+#include "programs/fourierx/fft.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace fourierx {
+
+namespace {
+
+using i64 = std::int64_t;
+
+// ---------------------------------------------------------------------------
+// Contract checks
+
+[[noreturn]] void outside(const char* routine) {
+  std::fprintf(stderr, "? %s: array section outside the array\n", routine);
+  std::fflush(stderr);
+  std::abort();
+}
+
+// Stops unless the floats [first, first + count) lie inside an array of
+// `size` floats.
+void require(const char* routine, std::size_t size, i64 first, i64 count) {
+  if (first < 0 || count < 0 || static_cast<std::uint64_t>(first + count) > size) outside(routine);
+}
+
+// ---------------------------------------------------------------------------
+// Twiddle factors
+
+// The unit of the radix-4 twiddle angles, 2 pi / 2^31 as a single real. Any
+// counter value below 2^29 times it is exact in double precision.
+constexpr double TWIDDLE_UNIT = 2.9258362e-9f;
+
+// 2 pi as a single real, the numerator of the real-FFT angle step.
+constexpr float TWO_PI_SINGLE = 6.2831855f;
+
+struct Twiddle6 {
+  float c1, s1, c2, s2, c3, s3;
+};
+
+// The twiddles of a radix-4 group whose counter is w, for a positive sign
+// (for the other sign s1, s2 and s3 change sign exactly).
+Twiddle6 group_twiddles(i64 w) {
+  const double angle = static_cast<double>(w) * TWIDDLE_UNIT;
+  Twiddle6 t;
+  t.c1 = static_cast<float>(std::cos(angle));
+  t.s1 = static_cast<float>(std::sin(angle));
+  t.c2 = static_cast<float>(double{t.c1} * t.c1 - double{t.s1} * t.s1);
+  t.s2 = static_cast<float>(2.0 * t.c1 * t.s1);
+  t.c3 = static_cast<float>(double{t.c1} * t.c2 - double{t.s1} * t.s2);
+  t.s3 = static_cast<float>(double{t.c1} * t.s2 + double{t.s1} * t.c2);
+  return t;
+}
+
+// The rotation of bin pair m of a real FFT of n points, positive sign.
+void pair_twiddle(i64 n, i64 m, float& c, float& s) {
+  const double theta = static_cast<float>(double{TWO_PI_SINGLE} / static_cast<double>(n));
+  const double angle = static_cast<double>(m) * theta;
+  c = static_cast<float>(std::cos(angle));
+  s = static_cast<float>(std::sin(angle));
+}
+
+// Largest complex FFT size served by the tables and the working buffers: the
+// transform program's largest real FFT (65536 points) is a complex FFT of
+// 32768, and 65536 itself keeps the complex routine fast as well.
+constexpr int MAX_LOG2 = 16;
+constexpr i64 MAX_CFFT = i64{1} << MAX_LOG2;
+// Smallest size on the fast route; below it the direct route is as quick.
+constexpr i64 MIN_FAST = 32;
+
+// Radix-4 twiddles in the order the self-sorting passes read them. A pass
+// whose groups number M = 2^b reads them for h = 0..M-1, where h is the
+// b-bit reversal of the group number; the group's counter is then
+// h * 2^(29-b). Level b occupies entries 2^b - 1 .. 2^(b+1) - 2.
+constexpr i64 MAX_GROUPS = MAX_CFFT / 4;
+struct GroupTable {
+  std::array<float, 2 * MAX_GROUPS> c1, s1, c2, s2, c3, s3;
+  std::array<bool, MAX_LOG2> ready;
+};
+GroupTable group_table;
+
+// The level of M = 2^b groups, filled on first use.
+i64 group_level(int b) {
+  const i64 base = (i64{1} << b) - 1;
+  if (!group_table.ready[b]) {
+    const i64 m = i64{1} << b;
+    for (i64 h = 0; h < m; ++h) {
+      const Twiddle6 t = group_twiddles(h << (29 - b));
+      group_table.c1[base + h] = t.c1;
+      group_table.s1[base + h] = t.s1;
+      group_table.c2[base + h] = t.c2;
+      group_table.s2[base + h] = t.s2;
+      group_table.c3[base + h] = t.c3;
+      group_table.s3[base + h] = t.s3;
+    }
+    group_table.ready[b] = true;
+  }
+  return base;
+}
+
+// Real-FFT rotations c, s for m = 0..n/4 of each size n = 2^k up to
+// 2 * MAX_CFFT; size 2^k occupies entries 2^(k-2) - 1 .. 2^(k-1) - 1.
+constexpr int MAX_REAL_LOG2 = MAX_LOG2 + 1;
+struct PairTable {
+  std::array<float, (i64{1} << (MAX_REAL_LOG2 - 1)) + MAX_REAL_LOG2> c, s;
+  std::array<bool, MAX_REAL_LOG2 + 1> ready;
+};
+PairTable pair_table;
+
+i64 pair_level(int k) {
+  const i64 base = (i64{1} << (k - 2)) - 1 + k;
+  if (!pair_table.ready[k]) {
+    const i64 n = i64{1} << k;
+    for (i64 m = 0; m <= n / 4; ++m) pair_twiddle(n, m, pair_table.c[base + m], pair_table.s[base + m]);
+    pair_table.ready[k] = true;
+  }
+  return base;
+}
+
+int log2_of(i64 n) {
+  int k = 0;
+  while ((i64{1} << k) < n) ++k;
+  return k;
+}
+
+// ---------------------------------------------------------------------------
+// Scalar complex arithmetic in double precision, as the direct route and the
+// edges of the vector code use it.
+
+struct Cx {
+  double r, i;
+};
+inline Cx load(const float* a, i64 e) { return {a[2 * e], a[2 * e + 1]}; }  // e from 0
+inline void store(float* a, i64 e, Cx v) {
+  a[2 * e] = static_cast<float>(v.r);
+  a[2 * e + 1] = static_cast<float>(v.i);
+}
+inline Cx add(Cx a, Cx b) { return {a.r + b.r, a.i + b.i}; }
+inline Cx sub(Cx a, Cx b) { return {a.r - b.r, a.i - b.i}; }
+inline Cx rotate(Cx a, double c, double s) { return {a.r * c - a.i * s, a.r * s + a.i * c}; }
+// j * d with j = i for a positive sign, -i otherwise.
+inline Cx times_j(Cx d, bool pos) { return pos ? Cx{-d.i, d.r} : Cx{d.i, -d.r}; }
+
+// The radix-4 butterfly on four values; the products are skipped for the
+// first group of a pass (counter 0).
+struct Four {
+  Cx x0, x1, x2, x3;
+};
+inline Four butterfly(Cx a0, Cx a1, Cx a2, Cx a3, bool pos, const Twiddle6* t) {
+  const Cx s01 = add(a0, a1), s23 = add(a2, a3);
+  const Cx d = sub(a0, a1);
+  const Cx jd = times_j(sub(a2, a3), pos);
+  Four f{add(s01, s23), add(d, jd), sub(s01, s23), sub(d, jd)};
+  if (t != nullptr) {
+    const double sg = pos ? 1.0 : -1.0;
+    f.x1 = rotate(f.x1, t->c1, sg * t->s1);
+    f.x2 = rotate(f.x2, t->c2, sg * t->s2);
+    f.x3 = rotate(f.x3, t->c3, sg * t->s3);
+  }
+  return f;
+}
+
+// ---------------------------------------------------------------------------
+// Direct route: the bit-reversal permutation followed by the in-place passes.
+
+void bitrev(float* a, i64 n, i64 m) {
+  i64 h = n / 2, s = m, g = 1, q = (n / 4) / m, w = m, t = n, p = 2 * m;
+  while (q >= 1) {
+    for (i64 gi = 0; gi < g; ++gi) {
+      const i64 group = gi * t;  // from 0
+      for (i64 r = 0; r < q; ++r) {
+        const i64 run = group + r * p;
+        for (i64 l = run; l < run + w; ++l) {
+          std::swap(a[2 * (h + l)], a[2 * (s + l)]);
+          std::swap(a[2 * (h + l) + 1], a[2 * (s + l) + 1]);
+        }
+      }
+    }
+    h /= 2;
+    s *= 2;
+    g *= 2;
+    q /= 4;
+    w *= 2;
+    t /= 2;
+    p *= 2;
+  }
+}
+
+// Advances a radix-4 twiddle counter in bit-reversed order.
+inline i64 next_counter(i64 w) {
+  i64 v = i64{1} << 28;
+  while (w >= v) {
+    w -= v;
+    v /= 2;
+  }
+  return w + v;
+}
+
+void cfft_direct(float* a, i64 n, bool pos) {
+  bitrev(a, n, 1);
+  i64 e = 1, groups = n / 4;
+  while (e < n / 2) {
+    i64 w = 0;
+    for (i64 g = 0; g < groups; ++g) {
+      const i64 start = 4 * e * g;
+      const Twiddle6 t = group_twiddles(w);
+      for (i64 p = start; p < start + e; ++p) {
+        const Four f = butterfly(load(a, p), load(a, p + e), load(a, p + 2 * e), load(a, p + 3 * e), pos,
+                                 w != 0 ? &t : nullptr);
+        store(a, p, f.x0);
+        store(a, p + e, f.x1);
+        store(a, p + 2 * e, f.x2);
+        store(a, p + 3 * e, f.x3);
+      }
+      w = next_counter(w);
+    }
+    groups /= 4;
+    e *= 4;
+  }
+  if (e != n) {
+    e = n / 2;
+    for (i64 p = 0; p < e; ++p) {
+      const Cx x = load(a, p), y = load(a, p + e);
+      store(a, p, add(x, y));
+      store(a, p + e, sub(x, y));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Fast route: self-sorting passes over split buffers, eight lanes at a time.
+//
+// Write D_j for the data after radix-4 pass j, laid out as rows: row q
+// (q < 4^j) holds M_j = N/4^j values, D_j[q*M_j + h] being the in-place
+// algorithm's element 4^j * g + q of group g = the bit reversal of h. D_0 is
+// the input in natural order. Pass j reads, for each q < 4^(j-1) and
+// h < M_j, the four values at q*4M_j + {0, 2, 1, 3}*M_j + h of D_(j-1)
+// (the in-place algorithm's a0..a3 of group g, position q), applies the
+// butterfly with group g's twiddles, and writes result r to D_j at
+// (r*4^(j-1) + q)*M_j + h. After the last radix-4 pass D is in natural
+// order (M = 1), or holds the two halves of the final radix-2 pass
+// interleaved (M = 2).
+
+// The vector helpers below are always inlined, so the calling convention
+// for wide vectors (which the compiler warns may differ between targets)
+// never applies to them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+typedef float v8f __attribute__((vector_size(32)));
+typedef float v16f __attribute__((vector_size(64)));
+typedef double v8d __attribute__((vector_size(64)));
+typedef std::int64_t v8l __attribute__((vector_size(64)));
+
+#define FFT_INLINE inline __attribute__((always_inline))
+
+FFT_INLINE v8d ld8(const float* p) {
+  v8f v;
+  std::memcpy(&v, p, sizeof v);
+  return __builtin_convertvector(v, v8d);
+}
+FFT_INLINE void st8(float* p, v8d v) {
+  const v8f f = __builtin_convertvector(v, v8f);
+  std::memcpy(p, &f, sizeof f);
+}
+FFT_INLINE v16f ld16(const float* p) {
+  v16f v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+// Eight interleaved complex values into their real and imaginary parts.
+FFT_INLINE void ld8c(const float* p, v8d& re, v8d& im) {
+  const v16f v = ld16(p);
+  re = __builtin_convertvector(__builtin_shufflevector(v, v, 0, 2, 4, 6, 8, 10, 12, 14), v8d);
+  im = __builtin_convertvector(__builtin_shufflevector(v, v, 1, 3, 5, 7, 9, 11, 13, 15), v8d);
+}
+// And back.
+FFT_INLINE void st8c(float* p, v8d re, v8d im) {
+  const v8f r = __builtin_convertvector(re, v8f), i = __builtin_convertvector(im, v8f);
+  const v16f v = __builtin_shufflevector(r, i, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+  std::memcpy(p, &v, sizeof v);
+}
+FFT_INLINE v8d rev8(v8d v) { return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0); }
+
+struct V4 {
+  v8d r0, i0, r1, i1, r2, i2, r3, i3;
+};
+
+// The butterfly on eight lanes without the twiddle products.
+template <bool Pos>
+FFT_INLINE V4 butterfly8(v8d a0r, v8d a0i, v8d a1r, v8d a1i, v8d a2r, v8d a2i, v8d a3r, v8d a3i) {
+  const v8d s01r = a0r + a1r, s01i = a0i + a1i, s23r = a2r + a3r, s23i = a2i + a3i;
+  const v8d dr = a0r - a1r, di = a0i - a1i, ddr = a2r - a3r, ddi = a2i - a3i;
+  V4 x;
+  x.r0 = s01r + s23r;
+  x.i0 = s01i + s23i;
+  x.r2 = s01r - s23r;
+  x.i2 = s01i - s23i;
+  if (Pos) {  // j = i: j*dd = (-ddi, ddr)
+    x.r1 = dr - ddi;
+    x.i1 = di + ddr;
+    x.r3 = dr + ddi;
+    x.i3 = di - ddr;
+  } else {  // j = -i: j*dd = (ddi, -ddr)
+    x.r1 = dr + ddi;
+    x.i1 = di - ddr;
+    x.r3 = dr - ddi;
+    x.i3 = di + ddr;
+  }
+  return x;
+}
+
+FFT_INLINE void rotate8(v8d& r, v8d& i, v8d c, v8d s) {
+  const v8d nr = r * c - i * s;
+  const v8d ni = r * s + i * c;
+  r = nr;
+  i = ni;
+}
+
+struct Split {
+  float* re;
+  float* im;
+};
+
+// Twiddles of eight consecutive h of a level, sign applied.
+struct Tw8 {
+  v8d c1, s1, c2, s2, c3, s3;
+};
+template <bool Pos>
+FFT_INLINE Tw8 tw8(i64 idx) {
+  Tw8 t;
+  t.c1 = ld8(&group_table.c1[idx]);
+  t.s1 = ld8(&group_table.s1[idx]);
+  t.c2 = ld8(&group_table.c2[idx]);
+  t.s2 = ld8(&group_table.s2[idx]);
+  t.c3 = ld8(&group_table.c3[idx]);
+  t.s3 = ld8(&group_table.s3[idx]);
+  if (!Pos) {
+    t.s1 = -t.s1;
+    t.s2 = -t.s2;
+    t.s3 = -t.s3;
+  }
+  return t;
+}
+
+// Redoes the value for h = 0 (counter 0) of a pass without the twiddle
+// products, as the in-place algorithm does for its first group.
+FFT_INLINE void first_group_fix(Cx a0, Cx a1, Cx a2, Cx a3, bool pos, Split dst, i64 o1, i64 o2, i64 o3) {
+  const Four f = butterfly(a0, a1, a2, a3, pos, nullptr);
+  dst.re[o1] = static_cast<float>(f.x1.r);
+  dst.im[o1] = static_cast<float>(f.x1.i);
+  dst.re[o2] = static_cast<float>(f.x2.r);
+  dst.im[o2] = static_cast<float>(f.x2.i);
+  dst.re[o3] = static_cast<float>(f.x3.r);
+  dst.im[o3] = static_cast<float>(f.x3.i);
+}
+
+// A pass with M >= 8 values per row. With Interleaved the source is the
+// caller's array in natural order (the first pass, one row).
+template <bool Pos, bool Interleaved>
+FFT_INLINE void wide_pass(const float* src_il, Split src, Split dst, i64 rows, i64 m, i64 tbase) {
+  for (i64 q = 0; q < rows; ++q) {
+    const i64 in = q * 4 * m;
+    const i64 o0 = q * m, o1 = (rows + q) * m, o2 = (2 * rows + q) * m, o3 = (3 * rows + q) * m;
+    for (i64 h = 0; h < m; h += 8) {
+      v8d a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i;
+      if (Interleaved) {
+        ld8c(src_il + 2 * (h), a0r, a0i);
+        ld8c(src_il + 2 * (2 * m + h), a1r, a1i);
+        ld8c(src_il + 2 * (m + h), a2r, a2i);
+        ld8c(src_il + 2 * (3 * m + h), a3r, a3i);
+      } else {
+        a0r = ld8(src.re + in + h);
+        a0i = ld8(src.im + in + h);
+        a1r = ld8(src.re + in + 2 * m + h);
+        a1i = ld8(src.im + in + 2 * m + h);
+        a2r = ld8(src.re + in + m + h);
+        a2i = ld8(src.im + in + m + h);
+        a3r = ld8(src.re + in + 3 * m + h);
+        a3i = ld8(src.im + in + 3 * m + h);
+      }
+      V4 x = butterfly8<Pos>(a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i);
+      const Tw8 t = tw8<Pos>(tbase + h);
+      rotate8(x.r1, x.i1, t.c1, t.s1);
+      rotate8(x.r2, x.i2, t.c2, t.s2);
+      rotate8(x.r3, x.i3, t.c3, t.s3);
+      st8(dst.re + o0 + h, x.r0);
+      st8(dst.im + o0 + h, x.i0);
+      st8(dst.re + o1 + h, x.r1);
+      st8(dst.im + o1 + h, x.i1);
+      st8(dst.re + o2 + h, x.r2);
+      st8(dst.im + o2 + h, x.i2);
+      st8(dst.re + o3 + h, x.r3);
+      st8(dst.im + o3 + h, x.i3);
+    }
+    // h = 0 is the first group: no twiddle products.
+    if (Interleaved) {
+      first_group_fix(load(src_il, 0), load(src_il, 2 * m), load(src_il, m), load(src_il, 3 * m), Pos, dst, o1,
+                      o2, o3);
+    } else {
+      auto at = [&](i64 k) { return Cx{src.re[k], src.im[k]}; };
+      first_group_fix(at(in), at(in + 2 * m), at(in + m), at(in + 3 * m), Pos, dst, o1, o2, o3);
+    }
+  }
+}
+
+// Lane l of a small-row pass (M = 1, 2 or 4 values per row) covers row
+// q0 + l/M, value l%M; its input s of the butterfly sits at float
+// (l/M)*4M + s*M + l%M of the 32 consecutive source values of those rows.
+constexpr int small_index(int m, int s, int l) { return (l / m) * 4 * m + s * m + l % m; }
+
+template <int M, int S>
+FFT_INLINE v8d gather_small(const float* p) {
+  const v16f lo = ld16(p), hi = ld16(p + 16);
+  return __builtin_convertvector(
+      __builtin_shufflevector(lo, hi, small_index(M, S, 0), small_index(M, S, 1), small_index(M, S, 2),
+                              small_index(M, S, 3), small_index(M, S, 4), small_index(M, S, 5),
+                              small_index(M, S, 6), small_index(M, S, 7)),
+      v8d);
+}
+
+// A pass with M < 8 values per row, eight lanes over (row, value). With
+// Interleaved the result is the caller's array in natural order (M = 1).
+template <bool Pos, int M, bool Interleaved>
+FFT_INLINE void small_pass(Split src, Split dst, float* dst_il, i64 rows, i64 tbase) {
+  // Lane twiddles repeat with period M; lanes with value 0 skip them.
+  Tw8 t{};
+  v8l first{};
+  if (M > 1) {
+    Twiddle6 lane[8];
+    for (int l = 0; l < 8; ++l) {
+      const i64 k = tbase + l % M;
+      lane[l] = {group_table.c1[k], group_table.s1[k], group_table.c2[k],
+                 group_table.s2[k], group_table.c3[k], group_table.s3[k]};
+    }
+    const double sg = Pos ? 1.0 : -1.0;
+    for (int l = 0; l < 8; ++l) {
+      t.c1[l] = lane[l].c1;
+      t.s1[l] = sg * lane[l].s1;
+      t.c2[l] = lane[l].c2;
+      t.s2[l] = sg * lane[l].s2;
+      t.c3[l] = lane[l].c3;
+      t.s3[l] = sg * lane[l].s3;
+      first[l] = (l % M == 0) ? -1 : 0;
+    }
+  }
+  for (i64 q = 0; q < rows; q += 8 / M) {
+    const float* pr = src.re + q * 4 * M;
+    const float* pi = src.im + q * 4 * M;
+    V4 x = butterfly8<Pos>(gather_small<M, 0>(pr), gather_small<M, 0>(pi), gather_small<M, 2>(pr),
+                           gather_small<M, 2>(pi), gather_small<M, 1>(pr), gather_small<M, 1>(pi),
+                           gather_small<M, 3>(pr), gather_small<M, 3>(pi));
+    if (M > 1) {
+      v8d r1 = x.r1, i1 = x.i1, r2 = x.r2, i2 = x.i2, r3 = x.r3, i3 = x.i3;
+      rotate8(r1, i1, t.c1, t.s1);
+      rotate8(r2, i2, t.c2, t.s2);
+      rotate8(r3, i3, t.c3, t.s3);
+      x.r1 = first ? x.r1 : r1;
+      x.i1 = first ? x.i1 : i1;
+      x.r2 = first ? x.r2 : r2;
+      x.i2 = first ? x.i2 : i2;
+      x.r3 = first ? x.r3 : r3;
+      x.i3 = first ? x.i3 : i3;
+    }
+    if (Interleaved) {
+      st8c(dst_il + 2 * (q), x.r0, x.i0);
+      st8c(dst_il + 2 * (rows + q), x.r1, x.i1);
+      st8c(dst_il + 2 * (2 * rows + q), x.r2, x.i2);
+      st8c(dst_il + 2 * (3 * rows + q), x.r3, x.i3);
+    } else {
+      st8(dst.re + q * M, x.r0);
+      st8(dst.im + q * M, x.i0);
+      st8(dst.re + (rows + q) * M, x.r1);
+      st8(dst.im + (rows + q) * M, x.i1);
+      st8(dst.re + (2 * rows + q) * M, x.r2);
+      st8(dst.im + (2 * rows + q) * M, x.i2);
+      st8(dst.re + (3 * rows + q) * M, x.r3);
+      st8(dst.im + (3 * rows + q) * M, x.i3);
+    }
+  }
+}
+
+// The final radix-2 pass: D holds the two halves interleaved (M = 2); the
+// sums go to the first half of the caller's array, the differences to the
+// second.
+FFT_INLINE void radix2_pass(Split src, float* dst_il, i64 half) {
+  for (i64 p = 0; p < half; p += 8) {
+    const v16f r = ld16(src.re + 2 * p), i = ld16(src.im + 2 * p);
+    const v8d ar = __builtin_convertvector(__builtin_shufflevector(r, r, 0, 2, 4, 6, 8, 10, 12, 14), v8d);
+    const v8d br = __builtin_convertvector(__builtin_shufflevector(r, r, 1, 3, 5, 7, 9, 11, 13, 15), v8d);
+    const v8d ai = __builtin_convertvector(__builtin_shufflevector(i, i, 0, 2, 4, 6, 8, 10, 12, 14), v8d);
+    const v8d bi = __builtin_convertvector(__builtin_shufflevector(i, i, 1, 3, 5, 7, 9, 11, 13, 15), v8d);
+    st8c(dst_il + 2 * p, ar + br, ai + bi);
+    st8c(dst_il + 2 * (p + half), ar - br, ai - bi);
+  }
+}
+
+// Working buffers of the fast route: split real and imaginary parts.
+struct Buffers {
+  std::array<float, MAX_CFFT> re1, im1, re2, im2;
+};
+Buffers buffers;
+
+template <bool Pos>
+FFT_INLINE void cfft_fast_body(float* a, i64 n) {
+  const int lg = log2_of(n);
+  const int radix4 = lg / 2;  // number of radix-4 passes
+  const int passes = radix4 + (lg % 2);
+  // Buffers between passes: never the caller's array right after it has
+  // been read as input or right before the last pass writes it.
+  const Split s1{buffers.re1.data(), buffers.im1.data()};
+  const Split s2{buffers.re2.data(), buffers.im2.data()};
+  const Split own{a, a + n};
+  Split chain[MAX_LOG2 + 1];
+  for (int k = 1; k < passes; ++k) {
+    if ((passes - 1) % 2 == 1) chain[k] = (k % 2 == 1) ? s1 : own;
+    else if (k <= 2) chain[k] = (k == 1) ? s1 : s2;
+    else chain[k] = (k % 2 == 1) ? own : s1;
+  }
+  i64 rows = 1, m = n / 4;
+  for (int j = 1; j <= radix4; ++j) {
+    const i64 tbase = group_level(log2_of(m));
+    const bool last = (j == passes);
+    if (j == 1) {
+      wide_pass<Pos, true>(a, {}, chain[1], rows, m, tbase);
+    } else if (m >= 8) {
+      wide_pass<Pos, false>(nullptr, chain[j - 1], chain[j], rows, m, tbase);
+    } else if (m == 4) {
+      small_pass<Pos, 4, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
+    } else if (m == 2) {
+      small_pass<Pos, 2, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
+    } else if (last) {
+      small_pass<Pos, 1, true>(chain[j - 1], {}, a, rows, tbase);
+    } else {
+      small_pass<Pos, 1, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
+    }
+    rows *= 4;
+    m /= 4;
+  }
+  if (lg % 2 == 1) radix2_pass(chain[passes - 1], a, n / 2);
+}
+
+// One body, compiled for the vector extensions the processor may have; the
+// choice is made once per run and gives the same bits on every path.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define FFT_HAVE_CLONES 1
+__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw"))) void cfft_fast_avx512(float* a, i64 n, bool pos) {
+  pos ? cfft_fast_body<true>(a, n) : cfft_fast_body<false>(a, n);
+}
+__attribute__((target("avx2"))) void cfft_fast_avx2(float* a, i64 n, bool pos) {
+  pos ? cfft_fast_body<true>(a, n) : cfft_fast_body<false>(a, n);
+}
+#endif
+void cfft_fast_plain(float* a, i64 n, bool pos) {
+  pos ? cfft_fast_body<true>(a, n) : cfft_fast_body<false>(a, n);
+}
+
+void cfft(float* a, i64 n, bool pos);  // below, after the bin pairs
+
+// ---------------------------------------------------------------------------
+// Real-FFT bin pairs
+
+// Bins m and n/2 - m from the half-length transform's Z(m) and Z(n/2 - m).
+inline void real_pair(float* a, i64 n, i64 m, double c, double s) {
+  const Cx p = load(a, m), q = load(a, n / 2 - m);
+  const double o = (p.r + q.r) / 2, t = (p.i - q.i) / 2, u = (p.i + q.i) / 2, v = -(p.r - q.r) / 2;
+  const double b = u * c - v * s, vv = v * c + u * s;
+  store(a, m, {o + b, t + vv});
+  store(a, n / 2 - m, {o - b, vv - t});
+}
+
+// The inverse step: Z(m) and Z(n/2 - m) from bins m and n/2 - m.
+inline void inverse_pair(float* a, i64 n, i64 m, double c, double s) {
+  const Cx p = load(a, m), q = load(a, n / 2 - m);
+  const double l = p.r + q.r, d = p.i - q.i, mm = -(p.i + q.i), o = p.r - q.r;
+  const double v = mm * c - o * s, oo = o * c + mm * s;
+  store(a, m, {l + v, d + oo});
+  store(a, n / 2 - m, {l - v, oo - d});
+}
+
+// Eight pairs at once: m0..m0+7 against n/2-m0 down to n/2-m0-7; the two
+// runs must not overlap.
+template <bool Inverse>
+FFT_INLINE void pairs8(float* a, i64 n, i64 m0, const float* cs, const float* ss, double sg) {
+  const i64 q0 = n / 2 - m0 - 7;
+  v8d pr, pi, qr, qi;
+  ld8c(a + 2 * m0, pr, pi);
+  ld8c(a + 2 * q0, qr, qi);
+  qr = rev8(qr);
+  qi = rev8(qi);
+  const v8d c = ld8(cs + m0);
+  const v8d s = ld8(ss + m0) * sg;
+  if (!Inverse) {
+    const v8d o = (pr + qr) / 2, t = (pi - qi) / 2, u = (pi + qi) / 2, v = -(pr - qr) / 2;
+    const v8d b = u * c - v * s, vv = v * c + u * s;
+    st8c(a + 2 * m0, o + b, t + vv);
+    st8c(a + 2 * q0, rev8(o - b), rev8(vv - t));
+  } else {
+    const v8d l = pr + qr, d = pi - qi, mm = -(pi + qi), o = pr - qr;
+    const v8d v = mm * c - o * s, oo = o * c + mm * s;
+    st8c(a + 2 * m0, l + v, d + oo);
+    st8c(a + 2 * q0, rev8(l - v), rev8(oo - d));
+  }
+}
+
+template <bool Inverse>
+FFT_INLINE void pairs_body(float* a, i64 n, bool pos) {
+  const i64 base = pair_level(log2_of(n));
+  const float* cs = &pair_table.c[base];
+  const float* ss = &pair_table.s[base];
+  const double sg = pos ? 1.0 : -1.0;
+  i64 m = 1;
+  for (; m + 7 < n / 4; m += 8) pairs8<Inverse>(a, n, m, cs, ss, sg);
+  for (; m <= n / 4; ++m) {
+    if (Inverse) inverse_pair(a, n, m, cs[m], sg * ss[m]);
+    else real_pair(a, n, m, cs[m], sg * ss[m]);
+  }
+}
+
+#ifdef FFT_HAVE_CLONES
+__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw"))) void pairs_avx512(float* a, i64 n, bool pos,
+                                                                                bool inv) {
+  inv ? pairs_body<true>(a, n, pos) : pairs_body<false>(a, n, pos);
+}
+__attribute__((target("avx2"))) void pairs_avx2(float* a, i64 n, bool pos, bool inv) {
+  inv ? pairs_body<true>(a, n, pos) : pairs_body<false>(a, n, pos);
+}
+#endif
+void pairs_plain(float* a, i64 n, bool pos, bool inv) {
+  inv ? pairs_body<true>(a, n, pos) : pairs_body<false>(a, n, pos);
+}
+
+// The variant of the fast route in use, chosen once per run from what the
+// processor offers (or by the tests).
+struct Route {
+  void (*cfft)(float*, i64, bool);
+  void (*pairs)(float*, i64, bool, bool);
+};
+
+bool have(detail::Path p) {
+#ifdef FFT_HAVE_CLONES
+  __builtin_cpu_init();
+  switch (p) {
+    case detail::Path::avx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
+    case detail::Path::avx2:
+      return __builtin_cpu_supports("avx2");
+    case detail::Path::plain:
+      return true;
+  }
+  return false;
+#else
+  return p == detail::Path::plain;
+#endif
+}
+
+Route route_for(detail::Path p) {
+#ifdef FFT_HAVE_CLONES
+  if (p == detail::Path::avx512) return {cfft_fast_avx512, pairs_avx512};
+  if (p == detail::Path::avx2) return {cfft_fast_avx2, pairs_avx2};
+#endif
+  (void)p;
+  return {cfft_fast_plain, pairs_plain};
+}
+
+Route& route() {
+  static Route r = have(detail::Path::avx512) ? route_for(detail::Path::avx512)
+                   : have(detail::Path::avx2) ? route_for(detail::Path::avx2)
+                                              : route_for(detail::Path::plain);
+  return r;
+}
+
+void cfft(float* a, i64 n, bool pos) {
+  if (n < MIN_FAST || n > MAX_CFFT) {
+    cfft_direct(a, n, pos);
+    return;
+  }
+  route().cfft(a, n, pos);
+}
+
+// All bin pairs m = 1..n/4 of a real FFT (or its inverse) of n points.
+void bin_pairs(float* a, i64 n, bool pos, bool inverse) {
+  if (n < 4) return;
+  if (n <= 2 * MAX_CFFT) {
+    route().pairs(a, n, pos, inverse);
+    return;
+  }
+  for (i64 m = 1; m <= n / 4; ++m) {
+    float c, s;
+    pair_twiddle(n, m, c, s);
+    const double sd = pos ? double{s} : -double{s};
+    if (inverse) inverse_pair(a, n, m, c, sd);
+    else real_pair(a, n, m, c, sd);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reversal and mirror helpers, one body for the three element types.
+
+template <class T>
+void crev(const char* routine, std::span<T> a, std::int32_t i, std::int32_t n) {
+  if (n <= 0) return;  // one element or none: nothing moves
+  require(routine, a.size(), 2 * (i64{i} - 1), 2 * (i64{n} + 1));
+  i64 lo = i64{i} - 1, hi = i64{i} - 1 + n;  // elements, from 0
+  while (lo < hi) {
+    std::swap(a[2 * lo], a[2 * hi]);
+    std::swap(a[2 * lo + 1], a[2 * hi + 1]);
+    ++lo;
+    --hi;
+  }
+}
+
+inline std::int16_t negate(std::int16_t v) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(0u - static_cast<std::uint16_t>(v)));
+}
+inline std::int32_t negate(std::int32_t v) {
+  return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v));
+}
+inline float negate(float v) { return -v; }
+
+template <class T>
+void cmir(const char* routine, std::span<T> a, std::int32_t i, std::int32_t n, std::int32_t ng) {
+  if (ng <= 0) return;
+  // Elements I-NG .. I+N+NG, and I+N-NG when N < 0 reaches further down.
+  const i64 low = std::min(i64{i} - ng, i64{i} + n - ng);
+  const i64 high = std::max(i64{i} + ng, i64{i} + n + ng);
+  require(routine, a.size(), 2 * (low - 1), 2 * (high - low + 1));
+  auto re = [&](i64 e) -> T& { return a[2 * (e - 1)]; };
+  auto im = [&](i64 e) -> T& { return a[2 * (e - 1) + 1]; };
+  for (i64 m = 1; m <= ng; ++m) {
+    re(i - m) = re(i + m);
+    im(i - m) = negate(im(i + m));
+    re(i + n + m) = re(i + n - m);
+    im(i + n + m) = negate(im(i + n - m));
+  }
+}
+
+}  // namespace
+
+bool detail::select_path(Path p) {
+  if (!have(p)) return false;
+  route() = route_for(p);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+void BITREV(std::span<float> a, std::int32_t n, std::int32_t m) {
+  if (n < 4 || m < 1 || (n / 4) / m < 1) return;  // no exchange to make
+  require("BITREV", a.size(), 0, 2 * i64{n});
+  bitrev(a.data(), n, m);
+}
+
+void CFFT(std::span<float> a, std::int32_t n, std::int32_t isign) {
+  if (n < 2) return;
+  require("CFFT", a.size(), 0, 2 * i64{n});
+  cfft(a.data(), n, isign > 0);
+}
+
+void RFFT(std::span<float> a, std::int32_t n, std::int32_t isign) {
+  if (n < 2) return;
+  require("RFFT", a.size(), 0, i64{n} + 2);
+  const bool pos = isign > 0;
+  float* p = a.data();
+  cfft(p, n / 2, pos);
+  const double z0r = p[0], z0i = p[1];
+  p[0] = static_cast<float>(z0r + z0i);
+  p[1] = 0.0f;
+  p[n] = static_cast<float>(z0r - z0i);
+  p[n + 1] = 0.0f;
+  bin_pairs(p, n, pos, false);
+}
+
+void RFFTI(std::span<float> a, std::int32_t n, std::int32_t isign) {
+  if (n < 2) return;
+  require("RFFTI", a.size(), 0, i64{n} + 2);
+  const bool pos = isign > 0;
+  float* p = a.data();
+  const double x0 = p[0], xh = p[n];
+  p[0] = static_cast<float>(x0 + xh);
+  p[1] = static_cast<float>(x0 - xh);
+  bin_pairs(p, n, pos, true);
+  cfft(p, n / 2, pos);
+}
+
+void PHCORR(std::span<float> spec, std::int32_t n, std::span<const float> phz, std::int32_t np) {
+  constexpr float pi = 3.1415927f, two_pi = 6.2831855f;
+  // z times exp(-i phi), given cos phi and sin phi.
+  auto derotate = [&](i64 bin, double c, double s) {
+    const double zr = spec[2 * bin], zi = spec[2 * bin + 1];
+    spec[2 * bin] = static_cast<float>(zr * c + zi * s);
+    spec[2 * bin + 1] = static_cast<float>(zi * c - zr * s);
+  };
+  if (np < n) {
+    const i64 kmax = np / 2;
+    if (kmax < 1) return;
+    const i64 r = n / np;
+    require("PHCORR", spec.size(), 0, 2 * (kmax * r));
+    require("PHCORR", phz.size(), 0, 2 * (kmax + 1));
+    float prev = 0.0f;  // phi(0)
+    for (i64 k = 1; k <= kmax; ++k) {
+      const float pr = phz[2 * k], pim = phz[2 * k + 1];
+      const float phi = (pr == 0.0f && pim == 0.0f) ? 0.0f : static_cast<float>(std::atan2(double{pim}, double{pr}));
+      double d = double{phi} - double{prev};
+      if (d > pi) d -= two_pi;
+      else if (d < -pi) d += two_pi;
+      const float step = static_cast<float>(d / static_cast<double>(r));
+      double angle = prev;
+      for (i64 bin = (k - 1) * r; bin < k * r; ++bin) {
+        if (bin != 0) derotate(bin, std::cos(angle), std::sin(angle));  // bin 0 is rotated by 0
+        angle += step;
+      }
+      prev = phi;
+    }
+    return;
+  }
+  // NP >= N: each bin takes the phase of phase bin j*q directly.
+  const i64 jmax = (n % 2 == 0) ? n / 2 - 1 : (n - 1) / 2;
+  if (jmax < 1) return;
+  const i64 q = np / n;
+  require("PHCORR", spec.size(), 0, 2 * (jmax + 1));
+  require("PHCORR", phz.size(), 0, 2 * (jmax * q + 1));
+  for (i64 j = 1; j <= jmax; ++j) {
+    const double pr = phz[2 * j * q], pim = phz[2 * j * q + 1];
+    if ((pr == 0.0 && pim == 0.0) || std::isnan(pr) || std::isnan(pim)) continue;  // unit (1, 0)
+    // |p| = larger * sqrt(1 + (smaller/larger)^2), without overflow.
+    const double ar = std::fabs(pr), ai = std::fabs(pim);
+    const double big = ar >= ai ? ar : ai, small = ar >= ai ? ai : ar;
+    const double ratio = small / big;
+    const double inv = 1.0 / (big * std::sqrt(1.0 + ratio * ratio));
+    derotate(j, pr * inv, pim * inv);
+  }
+}
+
+void CREVS(std::span<std::int16_t> a, std::int32_t i, std::int32_t n) { crev("CREVS", a, i, n); }
+void CREVI(std::span<std::int32_t> a, std::int32_t i, std::int32_t n) { crev("CREVI", a, i, n); }
+void CREVR(std::span<float> a, std::int32_t i, std::int32_t n) { crev("CREVR", a, i, n); }
+
+void CMIRS(std::span<std::int16_t> a, std::int32_t i, std::int32_t n, std::int32_t ng) {
+  cmir("CMIRS", a, i, n, ng);
+}
+void CMIRI(std::span<std::int32_t> a, std::int32_t i, std::int32_t n, std::int32_t ng) {
+  cmir("CMIRI", a, i, n, ng);
+}
+void CMIRR(std::span<float> a, std::int32_t i, std::int32_t n, std::int32_t ng) { cmir("CMIRR", a, i, n, ng); }
+
+float STEPWT(float x) {
+  if (std::isnan(x)) return 2.0f;
+  if (x < -1.0f) return 0.0f;
+  if (x > 1.0f) return 2.0f;
+  return 1.0f;
+}
+
+float RAMPWT(float x) {
+  if (std::isnan(x)) return 2.0f;
+  if (x < -1.0f) return 0.0f;
+  if (x > 1.0f) return 2.0f;
+  return static_cast<float>(static_cast<double>(x) + 1.0);
+}
+
+}  // namespace fourierx

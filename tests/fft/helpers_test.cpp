@@ -1,0 +1,229 @@
+// helpers_test.cpp - phase correction, band reversal, guard mirroring and
+// the phase weights of the transform program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "programs/fourierx/fft.h"
+
+namespace fourierx {
+namespace {
+
+struct Cplx {
+  double re, im;
+};
+Cplx at(const std::vector<float>& a, int bin) { return {a[2 * bin], a[2 * bin + 1]}; }
+// z * exp(-i phi)
+Cplx derotated(Cplx z, double phi) {
+  return {z.re * std::cos(phi) + z.im * std::sin(phi), z.im * std::cos(phi) - z.re * std::sin(phi)};
+}
+
+std::vector<float> random_spectrum(int bins, std::uint32_t seed) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<float> d(-2.0f, 2.0f);
+  std::vector<float> v(2 * bins);
+  for (float& x : v) x = d(gen);
+  return v;
+}
+
+// A shorter phase spectrum: the phase is interpolated across each phase bin,
+// from the previous phase bin's phase in equal steps.
+TEST(Phcorr, ShorterPhaseIsInterpolated) {
+  const std::vector<float> spec0 = random_spectrum(5, 1);
+  std::vector<float> spec = spec0;
+  const std::vector<float> phz = {7.0f, 7.0f, 0.0f, 1.0f, -1.0f, 0.0f};  // bins 0..2
+  PHCORR(spec, 8, phz, 4);
+  for (int j = 0; j < 4; ++j) {
+    const Cplx want = derotated(at(spec0, j), j * M_PI / 4.0);
+    EXPECT_NEAR(spec[2 * j], want.re, 1e-6) << j;
+    EXPECT_NEAR(spec[2 * j + 1], want.im, 1e-6) << j;
+  }
+  // Bin 0 and bin N/2 keep their values exactly; the phase of phase bin 0
+  // is never used.
+  for (int i : {0, 1, 8, 9}) EXPECT_EQ(spec[i], spec0[i]) << i;
+}
+
+// The step between two phase bins takes the short way round: from 3.0 to
+// -3.0 is a step of 2 pi - 6, not -6.
+TEST(Phcorr, PhaseStepTakesTheShortWayRound) {
+  const int n = 16, np = 4, r = n / np;
+  const std::vector<float> spec0 = random_spectrum(n / 2 + 1, 2);
+  std::vector<float> spec = spec0;
+  const std::vector<float> phz = {1.0f, 0.0f, float(std::cos(3.0)), float(std::sin(3.0)),
+                                  float(std::cos(-3.0)), float(std::sin(-3.0))};
+  PHCORR(spec, n, phz, np);
+  const double step1 = 3.0 / r, step2 = (2.0 * M_PI - 6.0) / r;
+  for (int j = 1; j < n / 2; ++j) {
+    const double phi = j < r ? j * step1 : 3.0 + (j - r) * step2;
+    const Cplx want = derotated(at(spec0, j), phi);
+    EXPECT_NEAR(spec[2 * j], want.re, 2e-6) << j;
+    EXPECT_NEAR(spec[2 * j + 1], want.im, 2e-6) << j;
+  }
+  EXPECT_EQ(spec[n], spec0[n]);
+  EXPECT_EQ(spec[n + 1], spec0[n + 1]);
+}
+
+// Equal sizes: each bin takes the phase of the same phase bin directly.
+TEST(Phcorr, EqualSizesUseEachPhaseBin) {
+  struct Case { float pr, pi, want_re, want_im; };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {0.0f, 2.0f, 0.0f, -1.0f},  {3.0f, 4.0f, 0.6f, -0.8f},   {0.0f, 0.0f, 1.0f, 0.0f},
+      {nan, 1.0f, 1.0f, 0.0f},    {1.0f, nan, 1.0f, 0.0f},     {-5.0f, 0.0f, -1.0f, 0.0f},
+      {1e-30f, 1e-30f, float(M_SQRT1_2), -float(M_SQRT1_2)}, {3e38f, 3e38f, float(M_SQRT1_2), -float(M_SQRT1_2)},
+  };
+  for (const Case& c : cases) {
+    // N = 4: bins 0, 1, 2; only bin 1 is corrected.
+    std::vector<float> spec = {5.0f, 6.0f, 1.0f, 0.0f, 7.0f, 8.0f};
+    const std::vector<float> phz = {c.pr, c.pi, c.pr, c.pi, c.pr, c.pi};
+    PHCORR(spec, 4, phz, 4);
+    EXPECT_NEAR(spec[2], c.want_re, 1e-7) << c.pr << "," << c.pi;
+    EXPECT_NEAR(spec[3], c.want_im, 1e-7) << c.pr << "," << c.pi;
+    EXPECT_EQ(spec[0], 5.0f);
+    EXPECT_EQ(spec[1], 6.0f);
+    EXPECT_EQ(spec[4], 7.0f);
+    EXPECT_EQ(spec[5], 8.0f);
+  }
+}
+
+// A longer phase spectrum: spectrum bin j takes phase bin j * NP/N.
+TEST(Phcorr, LongerPhaseTakesEveryQthBin) {
+  const std::vector<float> spec0 = random_spectrum(5, 3);
+  std::vector<float> spec = spec0;
+  std::vector<float> phz(2 * 9, 0.0f);
+  for (int k = 0; k <= 8; ++k) {
+    phz[2 * k] = float(std::cos(0.1 * k + 0.05));
+    phz[2 * k + 1] = float(std::sin(0.1 * k + 0.05));
+  }
+  PHCORR(spec, 8, phz, 16);
+  for (int j = 1; j <= 3; ++j) {
+    const Cplx want = derotated(at(spec0, j), 0.1 * (2 * j) + 0.05);
+    EXPECT_NEAR(spec[2 * j], want.re, 1e-6) << j;
+    EXPECT_NEAR(spec[2 * j + 1], want.im, 1e-6) << j;
+  }
+  for (int i : {0, 1, 8, 9}) EXPECT_EQ(spec[i], spec0[i]);
+}
+
+// Reversal, the same for the three element types.
+template <class T>
+void check_reversal(void (*rev)(std::span<T>, std::int32_t, std::int32_t)) {
+  struct Case { std::int32_t i, n; std::vector<int> order; };
+  // Elements 1..6 hold (10e, -10e); the order after the call, by element.
+  const Case cases[] = {
+      {1, 4, {5, 4, 3, 2, 1, 6}},  // N even: element N/2 + 1 stays
+      {2, 3, {1, 5, 4, 3, 2, 6}},  // N odd: the two middle ones swap
+      {3, 0, {1, 2, 3, 4, 5, 6}},  // a single element
+      {2, -2, {1, 2, 3, 4, 5, 6}},
+      {1, 5, {6, 5, 4, 3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<T> a(12);
+    for (int e = 1; e <= 6; ++e) {
+      a[2 * e - 2] = T(10 * e);
+      a[2 * e - 1] = T(-10 * e);
+    }
+    rev(a, c.i, c.n);
+    for (int e = 1; e <= 6; ++e) {
+      EXPECT_EQ(a[2 * e - 2], T(10 * c.order[e - 1])) << "I " << c.i << " N " << c.n << " element " << e;
+      EXPECT_EQ(a[2 * e - 1], T(-10 * c.order[e - 1])) << "I " << c.i << " N " << c.n << " element " << e;
+    }
+  }
+}
+
+TEST(Crev, ReversesWholeElements) {
+  check_reversal<std::int16_t>(CREVS);
+  check_reversal<std::int32_t>(CREVI);
+  check_reversal<float>(CREVR);
+}
+
+// The guard points of a spectrum: bins 0..NH in elements 9..NH+9, eight
+// conjugate mirrors at each end.
+TEST(Cmir, FillsTheGuardPointsOfASpectrum) {
+  const int nh = 16;
+  std::vector<float> a(2 * (nh + 17), -999.0f);
+  for (int k = 0; k <= nh; ++k) {
+    a[2 * (k + 8)] = float(k + 1);
+    a[2 * (k + 8) + 1] = float(100 + k);
+  }
+  CMIRR(a, 9, nh, 8);
+  for (int m = 1; m <= 8; ++m) {
+    EXPECT_EQ(a[2 * (8 - m)], float(m + 1)) << m;          // element 9 - m = conj(bin m)
+    EXPECT_EQ(a[2 * (8 - m) + 1], -float(100 + m)) << m;
+    EXPECT_EQ(a[2 * (nh + 8 + m)], float(nh - m + 1)) << m;  // element 9 + NH + m = conj(bin NH - m)
+    EXPECT_EQ(a[2 * (nh + 8 + m) + 1], -float(100 + nh - m)) << m;
+  }
+}
+
+// With N < NG the mirrors beyond N read guard elements written earlier in
+// the same loop.
+TEST(Cmir, ShortSpanReadsItsOwnGuards) {
+  std::vector<float> a(2 * 9, 0.0f);
+  a[8] = 5.0f;  // element 5 = (5, 50)
+  a[9] = 50.0f;
+  a[10] = 6.0f;  // element 6 = (6, 60)
+  a[11] = 60.0f;
+  CMIRR(a, 5, 1, 3);
+  const float want[9][2] = {{0, 0}, {6, -60}, {5, 50}, {6, -60}, {5, 50}, {6, 60}, {5, -50}, {6, 60}, {5, -50}};
+  for (int e = 1; e <= 9; ++e) {
+    EXPECT_EQ(a[2 * e - 2], want[e - 1][0]) << e;
+    EXPECT_EQ(a[2 * e - 1], want[e - 1][1]) << e;
+  }
+}
+
+TEST(Cmir, NothingForNoGuards) {
+  for (std::int32_t ng : {0, -3}) {
+    std::vector<float> a = {1, 2, 3, 4, 5, 6};
+    CMIRR(a, 2, 1, ng);
+    EXPECT_EQ(a, (std::vector<float>{1, 2, 3, 4, 5, 6}));
+  }
+}
+
+// Integer conjugates wrap: the most negative value is its own negation.
+// With N = 0, element I-1 mirrors element I+1 and then element I+1 mirrors
+// element I-1 back.
+TEST(Cmir, IntegerNegationWraps) {
+  std::vector<std::int16_t> s = {0, 0, 1, 1, 7, -32768};
+  CMIRS(s, 2, 0, 1);
+  EXPECT_EQ(s, (std::vector<std::int16_t>{7, -32768, 1, 1, 7, -32768}));
+  std::vector<std::int16_t> s2 = {0, 0, 1, 1, 7, 32767};
+  CMIRS(s2, 2, 0, 1);
+  EXPECT_EQ(s2, (std::vector<std::int16_t>{7, -32767, 1, 1, 7, 32767}));
+  const std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+  std::vector<std::int32_t> i = {0, 0, 1, 1, 9, lo};
+  CMIRI(i, 2, 0, 1);
+  EXPECT_EQ(i, (std::vector<std::int32_t>{9, lo, 1, 1, 9, lo}));
+  std::vector<std::int32_t> i2 = {0, 0, 1, 1, 9, -5};
+  CMIRI(i2, 2, 0, 1);
+  EXPECT_EQ(i2, (std::vector<std::int32_t>{9, 5, 1, 1, 9, -5}));
+}
+
+TEST(PhaseWeights, StepAndRamp) {
+  struct Case { float x, step, ramp; };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {-inf, 0.0f, 0.0f},        {-1.0000001f, 0.0f, 0.0f}, {-1.0f, 1.0f, 0.0f},  {-0.75f, 1.0f, 0.25f},
+      {0.0f, 1.0f, 1.0f},        {0.5f, 1.0f, 1.5f},        {1.0f, 1.0f, 2.0f},    {1.0000001f, 2.0f, 2.0f},
+      {inf, 2.0f, 2.0f},         {std::numeric_limits<float>::quiet_NaN(), 2.0f, 2.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(STEPWT(c.x), c.step) << c.x;
+    EXPECT_EQ(RAMPWT(c.x), c.ramp) << c.x;
+  }
+}
+
+TEST(HelpersDeathTest, OutsideTheArrayStops) {
+  std::vector<float> a(12);
+  std::vector<float> phz(4);
+  EXPECT_DEATH(CREVR(a, 4, 3), "CREVR");
+  EXPECT_DEATH(CMIRR(a, 3, 1, 3), "CMIRR");
+  EXPECT_DEATH(CMIRR(a, 2, 4, 2), "CMIRR");
+  EXPECT_DEATH(PHCORR(a, 8, phz, 4), "PHCORR");  // phase bins 0..2 need 6 reals
+  EXPECT_DEATH(PHCORR(a, 16, a, 16), "PHCORR");  // spectrum bins up to 7 need 16
+}
+
+}  // namespace
+}  // namespace fourierx

@@ -812,19 +812,19 @@ void RFFTI(std::span<float> a, std::int32_t n, std::int32_t isign) {
   cfft(p, n / 2, pos);
 }
 
-void PHCORR(std::span<float> spec, std::int32_t n, std::span<const float> phz, std::int32_t np) {
+void PHCORR(std::span<float> spectrum, std::int32_t n, std::span<const float> phz, std::int32_t np) {
   constexpr float pi = 3.1415927f, two_pi = 6.2831855f;
   // z times exp(-i phi), given cos phi and sin phi.
   auto derotate = [&](i64 bin, double c, double s) {
-    const double zr = spec[2 * bin], zi = spec[2 * bin + 1];
-    spec[2 * bin] = static_cast<float>(zr * c + zi * s);
-    spec[2 * bin + 1] = static_cast<float>(zi * c - zr * s);
+    const double zr = spectrum[2 * bin], zi = spectrum[2 * bin + 1];
+    spectrum[2 * bin] = static_cast<float>(zr * c + zi * s);
+    spectrum[2 * bin + 1] = static_cast<float>(zi * c - zr * s);
   };
   if (np < n) {
     const i64 kmax = np / 2;
     if (kmax < 1) return;
     const i64 r = n / np;
-    require("PHCORR", spec.size(), 0, 2 * (kmax * r));
+    require("PHCORR", spectrum.size(), 0, 2 * (kmax * r));
     require("PHCORR", phz.size(), 0, 2 * (kmax + 1));
     float prev = 0.0f;  // phi(0)
     for (i64 k = 1; k <= kmax; ++k) {
@@ -847,7 +847,7 @@ void PHCORR(std::span<float> spec, std::int32_t n, std::span<const float> phz, s
   const i64 jmax = (n % 2 == 0) ? n / 2 - 1 : (n - 1) / 2;
   if (jmax < 1) return;
   const i64 q = np / n;
-  require("PHCORR", spec.size(), 0, 2 * (jmax + 1));
+  require("PHCORR", spectrum.size(), 0, 2 * (jmax + 1));
   require("PHCORR", phz.size(), 0, 2 * (jmax * q + 1));
   for (i64 j = 1; j <= jmax; ++j) {
     const double pr = phz[2 * j * q], pim = phz[2 * j * q + 1];

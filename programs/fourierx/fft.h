@@ -42,11 +42,11 @@ void RFFT(std::span<float> a, std::int32_t n, std::int32_t isign);
 void RFFTI(std::span<float> a, std::int32_t n, std::int32_t isign);
 
 // Removes the phase of the phase spectrum PHZ (bins 0..NP/2 of a transform
-// of size NP) from the spectrum SPEC (bins 0..N/2 of size N), in place. With
+// of size NP) from the spectrum (bins 0..N/2 of size N), in place. With
 // NP < N the phase is interpolated linearly between phase bins; otherwise
 // every NP/N-th phase bin is used directly. Bin 0 and bin N/2 keep their
 // values.
-void PHCORR(std::span<float> spec, std::int32_t n, std::span<const float> phz, std::int32_t np);
+void PHCORR(std::span<float> spectrum, std::int32_t n, std::span<const float> phz, std::int32_t np);
 
 // Reverse the order of the N+1 complex elements I..I+N (no conjugation), for
 // pairs of two-byte integers, four-byte integers and single reals.

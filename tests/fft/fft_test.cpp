@@ -95,8 +95,8 @@ TEST(FftBits, SameAsTheLiteralAlgorithmAtEverySize) {
 
 // Zeros of both signs, infinities, not-a-numbers and values of very
 // different size take the same path through the arithmetic.
-TEST(FftBits, SameAsTheLiteralAlgorithmOnSpecialValues) {
-  const float specials[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+TEST(FftBits, SameAsTheLiteralAlgorithmOnUnusualValues) {
+  const float unusual[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
                             1e-40f, 3e38f, -3e38f, 1e-30f};
   for (detail::Path path : paths()) {
@@ -106,7 +106,7 @@ TEST(FftBits, SameAsTheLiteralAlgorithmOnSpecialValues) {
       for (int trial = 0; trial < 4; ++trial) {
         std::vector<float> want = random_floats(2 * std::size_t(n) + 2, gen());
         for (float& x : want)
-          if (gen() % 4 == 0) x = specials[gen() % std::size(specials)];
+          if (gen() % 4 == 0) x = unusual[gen() % std::size(unusual)];
         // Mostly signed zeros: they show a skipped or a made product.
         if (trial == 0)
           for (float& x : want) x = (gen() % 2) ? 0.0f : -0.0f;

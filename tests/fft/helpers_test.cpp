@@ -33,38 +33,38 @@ std::vector<float> random_spectrum(int bins, std::uint32_t seed) {
 // A shorter phase spectrum: the phase is interpolated across each phase bin,
 // from the previous phase bin's phase in equal steps.
 TEST(Phcorr, ShorterPhaseIsInterpolated) {
-  const std::vector<float> spec0 = random_spectrum(5, 1);
-  std::vector<float> spec = spec0;
+  const std::vector<float> spectrum0 = random_spectrum(5, 1);
+  std::vector<float> spectrum = spectrum0;
   const std::vector<float> phz = {7.0f, 7.0f, 0.0f, 1.0f, -1.0f, 0.0f};  // bins 0..2
-  PHCORR(spec, 8, phz, 4);
+  PHCORR(spectrum, 8, phz, 4);
   for (int j = 0; j < 4; ++j) {
-    const Cplx want = derotated(at(spec0, j), j * M_PI / 4.0);
-    EXPECT_NEAR(spec[2 * j], want.re, 1e-6) << j;
-    EXPECT_NEAR(spec[2 * j + 1], want.im, 1e-6) << j;
+    const Cplx want = derotated(at(spectrum0, j), j * M_PI / 4.0);
+    EXPECT_NEAR(spectrum[2 * j], want.re, 1e-6) << j;
+    EXPECT_NEAR(spectrum[2 * j + 1], want.im, 1e-6) << j;
   }
   // Bin 0 and bin N/2 keep their values exactly; the phase of phase bin 0
   // is never used.
-  for (int i : {0, 1, 8, 9}) EXPECT_EQ(spec[i], spec0[i]) << i;
+  for (int i : {0, 1, 8, 9}) EXPECT_EQ(spectrum[i], spectrum0[i]) << i;
 }
 
 // The step between two phase bins takes the short way round: from 3.0 to
 // -3.0 is a step of 2 pi - 6, not -6.
 TEST(Phcorr, PhaseStepTakesTheShortWayRound) {
   const int n = 16, np = 4, r = n / np;
-  const std::vector<float> spec0 = random_spectrum(n / 2 + 1, 2);
-  std::vector<float> spec = spec0;
+  const std::vector<float> spectrum0 = random_spectrum(n / 2 + 1, 2);
+  std::vector<float> spectrum = spectrum0;
   const std::vector<float> phz = {1.0f, 0.0f, float(std::cos(3.0)), float(std::sin(3.0)),
                                   float(std::cos(-3.0)), float(std::sin(-3.0))};
-  PHCORR(spec, n, phz, np);
+  PHCORR(spectrum, n, phz, np);
   const double step1 = 3.0 / r, step2 = (2.0 * M_PI - 6.0) / r;
   for (int j = 1; j < n / 2; ++j) {
     const double phi = j < r ? j * step1 : 3.0 + (j - r) * step2;
-    const Cplx want = derotated(at(spec0, j), phi);
-    EXPECT_NEAR(spec[2 * j], want.re, 2e-6) << j;
-    EXPECT_NEAR(spec[2 * j + 1], want.im, 2e-6) << j;
+    const Cplx want = derotated(at(spectrum0, j), phi);
+    EXPECT_NEAR(spectrum[2 * j], want.re, 2e-6) << j;
+    EXPECT_NEAR(spectrum[2 * j + 1], want.im, 2e-6) << j;
   }
-  EXPECT_EQ(spec[n], spec0[n]);
-  EXPECT_EQ(spec[n + 1], spec0[n + 1]);
+  EXPECT_EQ(spectrum[n], spectrum0[n]);
+  EXPECT_EQ(spectrum[n + 1], spectrum0[n + 1]);
 }
 
 // Equal sizes: each bin takes the phase of the same phase bin directly.
@@ -78,34 +78,34 @@ TEST(Phcorr, EqualSizesUseEachPhaseBin) {
   };
   for (const Case& c : cases) {
     // N = 4: bins 0, 1, 2; only bin 1 is corrected.
-    std::vector<float> spec = {5.0f, 6.0f, 1.0f, 0.0f, 7.0f, 8.0f};
+    std::vector<float> spectrum = {5.0f, 6.0f, 1.0f, 0.0f, 7.0f, 8.0f};
     const std::vector<float> phz = {c.pr, c.pi, c.pr, c.pi, c.pr, c.pi};
-    PHCORR(spec, 4, phz, 4);
-    EXPECT_NEAR(spec[2], c.want_re, 1e-7) << c.pr << "," << c.pi;
-    EXPECT_NEAR(spec[3], c.want_im, 1e-7) << c.pr << "," << c.pi;
-    EXPECT_EQ(spec[0], 5.0f);
-    EXPECT_EQ(spec[1], 6.0f);
-    EXPECT_EQ(spec[4], 7.0f);
-    EXPECT_EQ(spec[5], 8.0f);
+    PHCORR(spectrum, 4, phz, 4);
+    EXPECT_NEAR(spectrum[2], c.want_re, 1e-7) << c.pr << "," << c.pi;
+    EXPECT_NEAR(spectrum[3], c.want_im, 1e-7) << c.pr << "," << c.pi;
+    EXPECT_EQ(spectrum[0], 5.0f);
+    EXPECT_EQ(spectrum[1], 6.0f);
+    EXPECT_EQ(spectrum[4], 7.0f);
+    EXPECT_EQ(spectrum[5], 8.0f);
   }
 }
 
 // A longer phase spectrum: spectrum bin j takes phase bin j * NP/N.
 TEST(Phcorr, LongerPhaseTakesEveryQthBin) {
-  const std::vector<float> spec0 = random_spectrum(5, 3);
-  std::vector<float> spec = spec0;
+  const std::vector<float> spectrum0 = random_spectrum(5, 3);
+  std::vector<float> spectrum = spectrum0;
   std::vector<float> phz(2 * 9, 0.0f);
   for (int k = 0; k <= 8; ++k) {
     phz[2 * k] = float(std::cos(0.1 * k + 0.05));
     phz[2 * k + 1] = float(std::sin(0.1 * k + 0.05));
   }
-  PHCORR(spec, 8, phz, 16);
+  PHCORR(spectrum, 8, phz, 16);
   for (int j = 1; j <= 3; ++j) {
-    const Cplx want = derotated(at(spec0, j), 0.1 * (2 * j) + 0.05);
-    EXPECT_NEAR(spec[2 * j], want.re, 1e-6) << j;
-    EXPECT_NEAR(spec[2 * j + 1], want.im, 1e-6) << j;
+    const Cplx want = derotated(at(spectrum0, j), 0.1 * (2 * j) + 0.05);
+    EXPECT_NEAR(spectrum[2 * j], want.re, 1e-6) << j;
+    EXPECT_NEAR(spectrum[2 * j + 1], want.im, 1e-6) << j;
   }
-  for (int i : {0, 1, 8, 9}) EXPECT_EQ(spec[i], spec0[i]);
+  for (int i : {0, 1, 8, 9}) EXPECT_EQ(spectrum[i], spectrum0[i]);
 }
 
 // Reversal, the same for the three element types.

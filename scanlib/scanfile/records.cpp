@@ -261,6 +261,7 @@ void write_int_to_real(std::int32_t iunit, std::span<const S> a, std::int32_t i1
 }
 
 const auto put_low16 = [](std::uint8_t* p, std::int32_t v) { put_i2(p, low16(v)); };
+const auto put_whole = [](std::uint8_t* p, std::int32_t v) { put_i4(p, v); };
 
 }  // namespace
 
@@ -461,7 +462,7 @@ void WRRS(std::int32_t iunit, std::span<const float> a, std::int32_t i1, std::in
 }
 void WRRI(std::int32_t iunit, std::span<const float> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep, std::int32_t isc) {
-  write_real_to_int<REC_VALUES_I4, 4>(iunit, a, i1, i2, istep, isc, put_i4);
+  write_real_to_int<REC_VALUES_I4, 4>(iunit, a, i1, i2, istep, isc, put_whole);
 }
 void WRRR(std::int32_t iunit, std::span<const float> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep) {
@@ -474,7 +475,7 @@ void WRDS(std::int32_t iunit, std::span<const double> a, std::int32_t i1, std::i
 }
 void WRDI(std::int32_t iunit, std::span<const double> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep, std::int32_t isc) {
-  write_real_to_int<REC_VALUES_I4, 4>(iunit, a, i1, i2, istep, isc, put_i4);
+  write_real_to_int<REC_VALUES_I4, 4>(iunit, a, i1, i2, istep, isc, put_whole);
 }
 void WRDR(std::int32_t iunit, std::span<const double> a, std::int32_t i1, std::int32_t i2,
           std::int32_t istep) {

@@ -46,6 +46,7 @@ inline constexpr int IOS_EOF = -1;
 inline constexpr int IOS_BAD_NUMBER = 10016;
 inline constexpr int IOS_FILE_EXISTS = 10032;
 inline constexpr int IOS_BLANK_NAME = 10014;
+inline constexpr int IOS_LINE_TOO_LONG = 10018;
 
 // One value of a write statement: a text, a two- or four-byte integer, a
 // single or a double real. A text is a string_view, a std::array<char, N>

@@ -28,9 +28,9 @@ inline constexpr std::size_t UNIT_BUFFER = 64 * 1024;
 // still consumed to its end; the columns beyond are reported as lost.
 inline constexpr std::size_t LINE_CAPACITY = 64 * 1024;
 
-// Status of a free-format read that would need the columns of an input line
-// beyond LINE_CAPACITY.
-inline constexpr int IOS_LINE_TOO_LONG = 10018;
+// A free-format read that would need the columns beyond LINE_CAPACITY
+// fails with IOS_LINE_TOO_LONG (textio.h).
+using scanlib::IOS_LINE_TOO_LONG;
 
 enum class Mode : std::uint8_t { Idle, Reading, Writing };
 

@@ -62,7 +62,7 @@ std::vector<double> as_doubles(const std::vector<T>& v) {
   return std::vector<double>(v.begin(), v.end());
 }
 
-TEST(RecordLocation, RecordAndSlotOfAValue) {
+TEST(ScanRecordLocation, RecordAndSlotOfAValue) {
   struct Row {
     void (*loc)(std::int32_t, std::int32_t&, std::int32_t&);
     std::int32_t k, irec, islot;
@@ -79,7 +79,7 @@ TEST(RecordLocation, RecordAndSlotOfAValue) {
   }
 }
 
-TEST(RecordBuffer, ByteReversalOfTwoAndFourByteUnitsAndOfTheHeaderWords) {
+TEST(ScanRecordBuffer, ByteReversalOfTwoAndFourByteUnitsAndOfTheHeaderWords) {
   struct Row {
     const char* name;
     void (*swap)();
@@ -111,7 +111,7 @@ scanfix::Header sample_header() {
   return h;
 }
 
-TEST(HeaderRecord, ReadInEitherByteOrderSetsTheUnitsOrderFlag) {
+TEST(ScanHeaderRecord, ReadInEitherByteOrderSetsTheUnitsOrderFlag) {
   for (Order o : {Order::Native, Order::Reverse}) {
     UnitGuard g;
     scanfix::TempDir dir;
@@ -138,7 +138,7 @@ TEST(HeaderRecord, ReadInEitherByteOrderSetsTheUnitsOrderFlag) {
   }
 }
 
-TEST(HeaderRecord, WrittenHeaderIsStampedInPlaceAndLaidOutByteForByte) {
+TEST(ScanHeaderRecord, WrittenHeaderIsStampedInPlaceAndLaidOutByteForByte) {
   UnitGuard g;
   scanfix::TempDir dir;
   open_out(dir.file("out.scn"));
@@ -186,7 +186,7 @@ TEST(HeaderRecord, WrittenHeaderIsStampedInPlaceAndLaidOutByteForByte) {
   EXPECT_EQ(hw(back, 224), std::numeric_limits<std::int32_t>::max());
 }
 
-TEST(HeaderRecord, CleanEndOfFileLeavesHeaderAndOrderFlagAlone) {
+TEST(ScanHeaderRecord, CleanEndOfFileLeavesHeaderAndOrderFlagAlone) {
   UnitGuard g;
   scanfix::TempDir dir;
   std::vector<std::uint8_t> file;
@@ -208,7 +208,7 @@ TEST(HeaderRecord, CleanEndOfFileLeavesHeaderAndOrderFlagAlone) {
 
 // Every failure at a record that is not a clean end of the file ends the
 // process as an unhandled input failure (status 255).
-TEST(RecordEndsDeathTest, DamagedFilesEndTheProcess) {
+TEST(ScanRecordEndsDeathTest, DamagedFilesEndTheProcess) {
   struct Row {
     const char* name;
     std::size_t bytes;            // file length: whole scans cut to this
@@ -311,7 +311,7 @@ std::function<std::vector<double>()> reading(std::size_t n, F reader) {
   };
 }
 
-TEST(TypedReaders, ConversionAndScalingOfEveryPair) {
+TEST(ScanTypedReaders, ConversionAndScalingOfEveryPair) {
   const std::int32_t I4MIN = std::numeric_limits<std::int32_t>::min();
   const std::int32_t I4MAX = std::numeric_limits<std::int32_t>::max();
   const float qnan = std::numeric_limits<float>::quiet_NaN();
@@ -368,7 +368,7 @@ TEST(TypedReaders, ConversionAndScalingOfEveryPair) {
   run_read_rows(rows);
 }
 
-TEST(TypedReaders, ForeignOrderDataAreReversedForEveryFileType) {
+TEST(ScanTypedReaders, ForeignOrderDataAreReversedForEveryFileType) {
   const std::vector<ReadRow> rows = {
       {"two-byte", scan_of<std::int16_t>({0x0102, -2}, Order::Reverse),
        reading<std::int16_t>(2, [](std::span<std::int16_t> a) { RDSS(IN, a, 1, 2, 1, 1, 0); }),
@@ -386,7 +386,7 @@ TEST(TypedReaders, ForeignOrderDataAreReversedForEveryFileType) {
   run_read_rows(rows);
 }
 
-TEST(TypedReaders, RangesAcrossRecordBoundaries) {
+TEST(ScanTypedReaders, RangesAcrossRecordBoundaries) {
   std::vector<double> evens;
   for (int k = 200; k <= 300; k += 2) evens.push_back(k);
   const std::vector<ReadRow> rows = {
@@ -442,7 +442,7 @@ std::vector<std::uint8_t> records(std::vector<T> v) {
   return scanfix::data_records(v, Order::Native);
 }
 
-TEST(TypedWriters, ConversionScalingAndTheZeroTail) {
+TEST(ScanTypedWriters, ConversionScalingAndTheZeroTail) {
   const auto r256 = ramp_i2(256), r257 = ramp_i2(257);
   const std::vector<float> f_trunc = {1.99f, -1.99f, std::numeric_limits<float>::quiet_NaN(), 0.75f};
   const std::vector<std::int16_t> s_src = {100, -3, 16384};
@@ -488,7 +488,7 @@ TEST(TypedWriters, ConversionScalingAndTheZeroTail) {
 
 // The dispatchers apply the file's fraction bits (15 for two-byte, 31 for
 // four-byte, none for reals) against the array's.
-TEST(Dispatchers, LoadExponentOfEveryPair) {
+TEST(ScanDispatchers, LoadExponentOfEveryPair) {
   const std::vector<ReadRow> rows = {
       {"two-byte into two-byte", scan_of<std::int16_t>({-3}),
        reading<std::int16_t>(1, [](std::span<std::int16_t> a) { LDDATA(IN, 0, a, 0, 1, 1, 1, 1, -1); }),
@@ -524,7 +524,7 @@ TEST(Dispatchers, LoadExponentOfEveryPair) {
   run_read_rows(rows);
 }
 
-TEST(Dispatchers, StoreExponentOfEveryPair) {
+TEST(ScanDispatchers, StoreExponentOfEveryPair) {
   const std::vector<std::int16_t> s = {-16384};
   const std::vector<std::int32_t> i = {1 << 30};
   const std::vector<float> f = {0.75f};
@@ -549,7 +549,7 @@ TEST(Dispatchers, StoreExponentOfEveryPair) {
   run_write_rows(rows);
 }
 
-TEST(RecordCopy, CopiesRecordsUnchanged) {
+TEST(ScanRecordCopy, CopiesRecordsUnchanged) {
   UnitGuard g;
   scanfix::TempDir dir;
   std::vector<std::uint8_t> file;

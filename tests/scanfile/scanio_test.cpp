@@ -89,7 +89,7 @@ std::vector<std::uint8_t> numbered_scans(int n) {
   return file;
 }
 
-TEST(Positioning, GethdrFindsScansByNumberRewindsAndReportsTheEnd) {
+TEST(ScanPositioning, GethdrFindsScansByNumberRewindsAndReportsTheEnd) {
   struct Row {
     const char* name;
     int scans;
@@ -145,7 +145,7 @@ TEST(Positioning, GethdrFindsScansByNumberRewindsAndReportsTheEnd) {
   }
 }
 
-TEST(Positioning, CurscnZeroDoesNotRewind) {
+TEST(ScanPositioning, CurscnZeroDoesNotRewind) {
   UnitGuard g;
   scanfix::TempDir dir;
   scanfix::write_file(dir.file("in.scn"), numbered_scans(3));
@@ -168,7 +168,7 @@ TEST(Positioning, CurscnZeroDoesNotRewind) {
 // ----------------------------------------------------------------------------
 // Sub-range headers
 
-TEST(SubRangeHeader, TypesRepresentationsAndAxes) {
+TEST(ScanSubRangeHeader, TypesRepresentationsAndAxes) {
   struct Row {
     const char* name;
     scanfix::Header src;
@@ -232,7 +232,7 @@ TEST(SubRangeHeader, TypesRepresentationsAndAxes) {
   }
 }
 
-TEST(SubRangeHeader, ChecksInOrderLeaveTheDestinationAlone) {
+TEST(ScanSubRangeHeader, ChecksInOrderLeaveTheDestinationAlone) {
   struct Row {
     const char* name;
     scanfix::Header src;
@@ -265,7 +265,7 @@ TEST(SubRangeHeader, ChecksInOrderLeaveTheDestinationAlone) {
   }
 }
 
-TEST(ElementRanges, PointRangesOfEveryRepresentationPair) {
+TEST(ScanElementRanges, PointRangesOfEveryRepresentationPair) {
   struct Row {
     std::int32_t reps, repd, i1, i2, j1, j2, jstep, jcnt;
   };
@@ -316,7 +316,7 @@ bool at_sentinel() {
   return ieof == 0 && hw(h, SENTINEL_WORD) == SENTINEL;
 }
 
-TEST(Loading, ImaginaryPartOfAComplexScanWithTheFileScale) {
+TEST(ScanLoading, ImaginaryPartOfAComplexScanWithTheFileScale) {
   UnitGuard g;
   scanfix::TempDir dir;
   auto fh = ifg_header(10, DREP_CMPLX);
@@ -341,7 +341,7 @@ TEST(Loading, ImaginaryPartOfAComplexScanWithTheFileScale) {
   EXPECT_TRUE(at_sentinel());
 }
 
-TEST(Loading, IntegerArraysKeepTheFilesFixedPoint) {
+TEST(ScanLoading, IntegerArraysKeepTheFilesFixedPoint) {
   UnitGuard g;
   scanfix::TempDir dir;
   auto fh = ifg_header(3);
@@ -362,7 +362,7 @@ TEST(Loading, IntegerArraysKeepTheFilesFixedPoint) {
 
 // One array passed as both the file header and the array header: the load
 // must still use the file's type, representation, scale and record count.
-TEST(Loading, OneArrayAsBothHeaders) {
+TEST(ScanLoading, OneArrayAsBothHeaders) {
   UnitGuard g;
   scanfix::TempDir dir;
   auto fh = ifg_header(300, DREP_CMPLX);
@@ -387,7 +387,7 @@ TEST(Loading, OneArrayAsBothHeaders) {
 
 // Every refused load writes its lines, reads no record and leaves the array
 // header alone; the program then skips the scan with the header it read.
-TEST(Loading, RefusedLoadsReadNothing) {
+TEST(ScanLoading, RefusedLoadsReadNothing) {
   struct Row {
     const char* name;
     std::vector<std::uint8_t> scan;
@@ -461,7 +461,7 @@ TEST(Loading, RefusedLoadsReadNothing) {
   }
 }
 
-TEST(Loading, SpectrumRangesByWavenumberWithGuardPoints) {
+TEST(ScanLoading, SpectrumRangesByWavenumberWithGuardPoints) {
   struct Row {
     const char* name;
     double w1, w2;
@@ -526,7 +526,7 @@ std::vector<scanfix::Scan> stored(const std::function<void()>& store) {
   return scanfix::split_scans(scanfix::read_file(dir.file("out.scn")));
 }
 
-TEST(Storing, HeadroomShiftFillsTheFileWidth) {
+TEST(ScanStoring, HeadroomShiftFillsTheFileWidth) {
   struct Row {
     const char* name;
     std::function<void(SCNHDR& hf, std::int32_t& ierr)> store;
@@ -605,7 +605,7 @@ TEST(Storing, HeadroomShiftFillsTheFileWidth) {
 
 // One header array passed as both the array header and the file header:
 // real data must be written as real data, scaled by the array's own type.
-TEST(Storing, OneArrayAsBothHeaders) {
+TEST(ScanStoring, OneArrayAsBothHeaders) {
   std::vector<float> a(200);
   for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<float>(i) / 256.0f - 0.25f;
   SCNHDR h = to_scnhdr(ifg_header(200));
@@ -622,7 +622,7 @@ TEST(Storing, OneArrayAsBothHeaders) {
     EXPECT_EQ(std::ldexp(static_cast<double>(v[i]), dscl - 15), a[i]) << "value " << i;
 }
 
-TEST(Storing, RefusedStoresWriteNothing) {
+TEST(ScanStoring, RefusedStoresWriteNothing) {
   struct Row {
     const char* name;
     std::function<void(std::int32_t&)> store;
@@ -677,7 +677,7 @@ TEST(Storing, RefusedStoresWriteNothing) {
   }
 }
 
-TEST(Storing, SpectrumStoreWidensByTheGuardPoints) {
+TEST(ScanStoring, SpectrumStoreWidensByTheGuardPoints) {
   std::vector<float> a(40);
   for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<float>(i + 1);
   SCNHDR ha = to_scnhdr(spt_header(40));
@@ -696,7 +696,7 @@ TEST(Storing, SpectrumStoreWidensByTheGuardPoints) {
 
 // A scan written by the library and read back: every header word as stored
 // and every value bit for bit, across record boundaries, complex data.
-TEST(RoundTrip, WrittenScansReadBackWordForWordAndValueForValue) {
+TEST(ScanRoundTrip, WrittenScansReadBackWordForWordAndValueForValue) {
   struct Row {
     const char* name;
     std::int32_t itypf, irep;
@@ -759,7 +759,7 @@ TEST(RoundTrip, WrittenScansReadBackWordForWordAndValueForValue) {
 // ----------------------------------------------------------------------------
 // Copying
 
-TEST(Copying, ForeignOrderScansAreCopiedInTheStampedOrder) {
+TEST(ScanCopying, ForeignOrderScansAreCopiedInTheStampedOrder) {
   UnitGuard g;
   scanfix::TempDir dir;
   std::vector<std::uint8_t> file;

@@ -1,0 +1,78 @@
+// pickrecs_test.cpp - pickrecs run as the operator runs it: one input file,
+// its scan ranges distributed over one output file after another.
+#include <gtest/gtest.h>
+
+#include "pickrecs/samples.h"
+
+namespace {
+
+using namespace samples;
+
+TEST(PickrecsConsole, Runs) {
+  const std::string START = BLANK + ASK_IN + ASK_OUT;   // input opened, first output asked
+  const Row rows[] = {
+      // The end test.
+      {"QUIT at the first output", {"in.scn", "QUIT"}, START + OK, {}},
+      {"quit in lower case", {"in.scn", "quit"}, START + OK, {}},
+      {"Quit with blanks after it", {"in.scn", "Quit   "}, START + OK, {}},
+      {"a leading blank makes QUIT a file name (used without the blank)",
+       {"in.scn", " QUIT", "0,0", "QUIT"}, START + ASK_RNG + ASK_OUT + OK, {{"QUIT", {}}}},
+      {"more letters make a file name", {"in.scn", "QUITS", "0,0", "QUIT"},
+       START + ASK_RNG + ASK_OUT + OK, {{"QUITS", {}}}},
+
+      // Ranges.
+      {"a range then one behind it: the input rewinds; the name is used as typed",
+       {"in.scn", "Out.Scn", "3,5", "1,2", "0,0", "QUIT"},
+       START + repeat(ASK_RNG, 3) + ASK_OUT + OK, {{"Out.Scn", {3, 4, 5, 1, 2}}}},
+      {"overlapping and repeated ranges copy again",
+       {"in.scn", "o.scn", "2,4", "3,5", "4,4", "0,", "QUIT"},
+       START + repeat(ASK_RNG, 4) + ASK_OUT + OK, {{"o.scn", {2, 3, 4, 3, 4, 5, 4}}}},
+      {"0,0 closes an output; the next one goes on from the same input",
+       {"in.scn", "a.scn", "2,3", "0,0", "b.scn", "4,4", "1,1", "0,0", "c.scn", "0,0", "QUIT"},
+       START + repeat(ASK_RNG, 2) + ASK_OUT + repeat(ASK_RNG, 3) + ASK_OUT + ASK_RNG + ASK_OUT + OK,
+       {{"a.scn", {2, 3}}, {"b.scn", {4, 1}}, {"c.scn", {}}}},
+      {"#FROM left out (U) is 1", {"in.scn", "o.scn", "U,2", "0,0", "QUIT"},
+       START + repeat(ASK_RNG, 2) + ASK_OUT + OK, {{"o.scn", {1, 2}}}},
+
+      // The end of the input ends the range, the output and the run.
+      {"a range past the last scan", {"in.scn", "o.scn", "4,9"},
+       START + ASK_RNG + eof_after("000005") + OK, {{"o.scn", {4, 5}}}},
+      {",7 is 1 to 7", {"in.scn", "o.scn", ",7"}, START + ASK_RNG + eof_after("000005") + OK,
+       {{"o.scn", {1, 2, 3, 4, 5}}}},
+      {"5, is 5 to the end", {"in.scn", "o.scn", "5,"}, START + ASK_RNG + eof_after("000005") + OK,
+       {{"o.scn", {5}}}},
+      {"the whole file, scan by scan", {"in.scn", "o.scn", ","},
+       START + ASK_RNG + eof_after("000005") + OK, {{"o.scn", {1, 2, 3, 4, 5}}}},
+      {"the end of input on a later output asks for no further output",
+       {"in.scn", "a.scn", "1,1", "0,0", "b.scn", "5,6"},
+       START + repeat(ASK_RNG, 2) + ASK_OUT + ASK_RNG + eof_after("000005") + OK,
+       {{"a.scn", {1}}, {"b.scn", {5}}}},
+      {"an empty input file", {"empty.scn", "o.scn", "1,1"},
+       START + ASK_RNG + eof_after("000000") + OK, {{"o.scn", {}}}},
+      {"a foreign-order input is copied in the suite's own order", {"rev.scn", "o.scn", ","},
+       START + ASK_RNG + eof_after("000005") + OK, {{"o.scn", {1, 2, 3, 4, 5}}}},
+
+      // Fatal faults: the output keeps what was copied before.
+      {"5,3", {"in.scn", "o.scn", "5,3"}, START + ASK_RNG + BAD_RANGE, {{"o.scn", {}}}},
+      {"-1,4", {"in.scn", "o.scn", "-1,4"}, START + ASK_RNG + BAD_RANGE, {{"o.scn", {}}}},
+      {"0,-5", {"in.scn", "o.scn", "0,-5"}, START + ASK_RNG + BAD_RANGE, {{"o.scn", {}}}},
+      {"a bare 0 is one entry", {"in.scn", "o.scn", "0"}, START + ASK_RNG + BAD_COUNT, {{"o.scn", {}}}},
+      {"three entries", {"in.scn", "o.scn", "1,2,3"}, START + ASK_RNG + BAD_COUNT, {{"o.scn", {}}}},
+      {"a letter", {"in.scn", "o.scn", "A,2"}, START + ASK_RNG + BAD_ENTRY, {{"o.scn", {}}}},
+      {"a fault after a copied range", {"in.scn", "o.scn", "1,2", "7"},
+       START + repeat(ASK_RNG, 2) + BAD_COUNT, {{"o.scn", {1, 2}}}},
+      {"a missing input", {"nofile.scn"}, BLANK + ASK_IN + NO_INPUT, {}},
+      {"an existing output is left untouched", {"in.scn", "exists.scn"}, START + OUTPUT_EXISTS, {}},
+      {"an existing second output", {"in.scn", "a.scn", "1,1", "0,0", "exists.scn"},
+       START + repeat(ASK_RNG, 2) + ASK_OUT + OUTPUT_EXISTS, {{"a.scn", {1}}}},
+
+      // Unhandled input failures.
+      {"the console input ends", {"in.scn", "o.scn", "1,1"}, START + repeat(ASK_RNG, 2),
+       {{"o.scn", {1}}}, 255},
+      {"the input file ends inside a scan's data", {"short.scn", "o.scn", ","}, START + ASK_RNG,
+       {{"o.scn", {}, false}}, 255},
+  };
+  for (const Row& row : rows) check_row("pickrecs", row);
+}
+
+}  // namespace

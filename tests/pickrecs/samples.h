@@ -1,0 +1,205 @@
+// samples.h - the sample scans the copy programs' tests copy around, and the
+// console texts of the two programs.
+//
+// Sample scan i is one of three data types in turn (two-byte integers over two
+// data records, four-byte integers, single reals), and every header word
+// carries a value of its own, so that a copy that changes, drops or swaps
+// anything shows. Files are built by the tests' own byte-level writer, in
+// either byte order; a copy is expected to hold the scan in the suite's own
+// order with the format version 2 and byte-order flag 1, and its creation
+// stamp is checked against the clock.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "support/scanfixture.h"
+
+namespace samples {
+
+constexpr int W_SYSV = 65;
+
+inline scanfix::Header header(int i) {
+  scanfix::Header h = scanfix::blank_header();
+  for (int k = 1; k <= 64; ++k) scanfix::word(h, k) = 'A' + (i + k) % 26;   // texts
+  for (int k = 65; k <= 128; ++k) scanfix::word(h, k) = (7 * k + i) % 256;  // one-byte words
+  for (int k = 129; k <= 224; ++k)                                          // four-byte words
+    scanfix::word(h, k) = static_cast<std::int32_t>(0x01020304u * static_cast<std::uint32_t>(k) + 977u * static_cast<std::uint32_t>(i));
+  scanfix::word(h, W_SYSV) = 1;   // an older format version: the copy stamps 2
+  return h;
+}
+
+// Appends sample scan I to FILE in byte order O.
+inline void append(std::vector<std::uint8_t>& file, int i, scanfix::Order o) {
+  const scanfix::Header h = header(i);
+  switch (i % 3) {
+    case 1: {
+      std::vector<std::int16_t> v(300);
+      for (int k = 0; k < 300; ++k) v[k] = static_cast<std::int16_t>(i * 1000 - 150 * k + 1);
+      scanfix::append_scan(file, h, v, o);
+      break;
+    }
+    case 2: {
+      std::vector<std::int32_t> v(100);
+      for (int k = 0; k < 100; ++k) v[k] = static_cast<std::int32_t>(0x10203u * static_cast<std::uint32_t>(k + i)) - 0x40000000;
+      scanfix::append_scan(file, h, v, o);
+      break;
+    }
+    default: {
+      std::vector<float> v(129);
+      for (int k = 0; k < 129; ++k) v[k] = -1.375f * static_cast<float>(k) + 0.1f * static_cast<float>(i);
+      scanfix::append_scan(file, h, v, o);
+      break;
+    }
+  }
+}
+
+// A scan file of the samples NUMS in byte order O.
+inline std::vector<std::uint8_t> file(std::initializer_list<int> nums,
+                                      scanfix::Order o = scanfix::Order::Native) {
+  std::vector<std::uint8_t> f;
+  for (int i : nums) append(f, i, o);
+  return f;
+}
+
+// What a copy of sample I holds (creation stamp aside).
+inline scanfix::Scan copy_of(int i) {
+  std::vector<std::uint8_t> f;
+  append(f, i, scanfix::Order::Native);
+  scanfix::Scan s = scanfix::split_scans(f).at(0);
+  scanfix::word(s.header, W_SYSV) = 2;
+  return s;
+}
+
+inline std::vector<scanfix::Scan> copies_of(const std::vector<int>& nums) {
+  std::vector<scanfix::Scan> v;
+  for (int i : nums) v.push_back(copy_of(i));
+  return v;
+}
+
+// Console texts. Prompts leave the cursor on their line.
+inline const std::string BLANK = console::line(" ");
+inline const std::string ASK_IN = " #ENTER INPUT FILE NAME   (NAME) : ";
+inline const std::string ASK_OUT = " #ENTER OUTPUT FILE NAME  (NAME) : ";
+inline const std::string ASK_RNG = " #COPY SCANS         (#FROM,#TO) : ";
+inline const std::string OK = "#PICKRECS     - OK";
+inline const std::string ERROR = "#ERROR";
+
+inline std::string msg(std::string_view text) { return console::line(" #" + std::string(text)); }
+
+inline std::string eof_after(std::string_view six_digits) {
+  return msg("GETHDR   03> - EOF AFTER SCAN " + std::string(six_digits)) +
+         msg("PICKRECS 04> - END OF INPUT");
+}
+
+inline std::string repeat(const std::string& s, int n) {
+  std::string r;
+  for (int k = 0; k < n; ++k) r += s;
+  return r;
+}
+
+// The fatal endings of the range answer.
+inline const std::string BAD_RANGE =
+    msg("TSTNUM   01> - NUMBER OUT OF RANGE") + msg("PICKRECS 03> - ILLEGAL SCAN RANGE") + ERROR;
+inline const std::string BAD_COUNT =
+    msg("GETNUM   03> - WRONG NUMBER OF ENTRIES") + msg("PICKRECS 03> - ? SCAN RANGE") + ERROR;
+inline const std::string BAD_ENTRY =
+    msg("GETNUM   02> - ENTRY NOT LEGAL NUMBER") + msg("PICKRECS 03> - ? SCAN RANGE") + ERROR;
+
+// Refused opens: a missing input, an output name that exists.
+inline const std::string NO_INPUT = msg("TSTIOS   01> - ERROR, IOSTAT = 000002") +
+                                    msg("OPFINP   01> - FILE OPEN ERROR") +
+                                    msg("PICKRECS 01> - INPUT FILE") + ERROR;
+inline const std::string OUTPUT_EXISTS = msg("TSTIOS   01> - ERROR, IOSTAT = 010032") +
+                                         msg("OPFOUT   01> - FILE OPEN ERROR") +
+                                         msg("PICKRECS 02> - OUTPUT FILE") + ERROR;
+
+// One file expected in the folder after a run: the samples it holds, in
+// order, or its exact bytes when it is a fixture that must stay untouched.
+struct Expect {
+  std::string name;
+  std::vector<int> scans;
+  bool checked = true;   // false: its content is not examined (a run that died mid-copy)
+};
+
+}  // namespace samples
+
+namespace samples {
+
+// The files every run starts with.
+struct Fixture {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+
+inline std::vector<Fixture> fixtures() {
+  std::vector<std::uint8_t> shortened = file({1, 2, 3});
+  shortened.resize(shortened.size() - scanfix::REC);   // scan 3 lacks its last data record
+  const std::string keep = "keep me\n";
+  return {
+      {"in.scn", file({1, 2, 3, 4, 5})},
+      {"two.scn", file({6, 7, 8})},
+      {"rev.scn", file({1, 2, 3, 4, 5}, scanfix::Order::Reverse)},
+      {"short.scn", shortened},
+      {"empty.scn", {}},
+      {"exists.scn", std::vector<std::uint8_t>(keep.begin(), keep.end())},
+  };
+}
+
+// One run of a program: the answers typed, what the console shows, the exit
+// status, and the files the run leaves besides the fixtures.
+struct Row {
+  std::string what;
+  std::vector<std::string> answers;
+  std::string out;
+  std::vector<Expect> files;
+  int status = 0;
+};
+
+// Runs PROGRAM for ROW in a fresh folder holding the fixtures and checks
+// everything it left. A run that ends with status 0 writes nothing on
+// standard error; any other ends with the "? " report of an unhandled failure.
+inline void check_row(std::string_view program, const Row& row) {
+  SCOPED_TRACE(row.what);
+  console::Folder dir;
+  const std::vector<Fixture> given = fixtures();
+  for (const Fixture& f : given) dir.put(f.name, f.bytes);
+  std::string input;
+  for (const std::string& a : row.answers) input += a + "\n";
+
+  const console::Result r = dir.run(program, input);
+
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, row.status);
+  EXPECT_TRUE(console::same_bytes(row.out, r.out));
+  if (row.status == 0) {
+    EXPECT_TRUE(console::same_bytes("", r.err));
+  } else {
+    EXPECT_EQ(r.err.substr(0, 2), "? ") << r.err;
+  }
+
+  std::vector<std::string> names;
+  for (const Fixture& f : given) {
+    names.push_back(f.name);
+    EXPECT_TRUE(dir.get(f.name) == f.bytes) << f.name << " was changed";
+  }
+  for (const Expect& e : row.files) {
+    names.push_back(e.name);
+    if (!dir.exists(e.name)) {
+      ADD_FAILURE() << e.name << " was not written";
+      continue;
+    }
+    if (e.checked) {
+      EXPECT_TRUE(console::same_scans(copies_of(e.scans), dir.get(e.name), r)) << e.name;
+    }
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(dir.files(), names);
+}
+
+}  // namespace samples

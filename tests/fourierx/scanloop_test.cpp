@@ -1,0 +1,149 @@
+// scanloop_test.cpp - fourierx over whole scan files: ranges forwards,
+// backwards and repeated, ranges left out, the end of the input inside a
+// range, the scans it skips and why, and the fatal storing failure.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fourierx/samples.h"
+
+namespace {
+
+using namespace fxsamples;
+
+constexpr std::int32_t LEN = 256;
+constexpr std::int32_t CEN = 100;
+
+// in.scn: five scans, marked 1 to 5 in QQSRCF. Scan 3 lies in alias band 1,
+// scan 4 is a spectrum, not an interferogram.
+std::vector<std::uint8_t> five_scans() {
+  std::vector<std::uint8_t> file;
+  for (std::int32_t k = 1; k <= 5; ++k) {
+    scanfix::Header h = ifg_header(LEN, CEN, k);
+    if (k == 3) scanfix::word(h, QQALIA) = 1;
+    if (k == 4) scanfix::word(h, QQDKND) = 1;
+    scanfix::append_scan(file, h, as_i2(ifg_values(LEN, CEN, k), 0), scanfix::Order::Native);
+  }
+  return file;
+}
+
+// axes.scn: scans without a usable sample spacing (zero, negative, an
+// unknown sample unit), then one good scan.
+std::vector<std::uint8_t> bad_axes() {
+  std::vector<std::uint8_t> file;
+  for (std::int32_t k = 1; k <= 4; ++k) {
+    scanfix::Header h = ifg_header(LEN, CEN, k);
+    if (k == 1) scanfix::word(h, QQISMP) = 0;
+    if (k == 2) scanfix::word(h, QQISLP) = -1;
+    if (k == 3) scanfix::word(h, QQISUN) = 7;
+    scanfix::append_scan(file, h, as_i2(ifg_values(LEN, CEN, k), 0), scanfix::Order::Native);
+  }
+  return file;
+}
+
+// Settings: FROM 1000 and TO left out (each scan's own upper band edge),
+// then the scan ranges.
+std::vector<std::string> answers(std::initializer_list<std::string> ranges,
+                                 std::string file = "in.scn", std::string range = "1000,",
+                                 std::string centre = "", std::string sizes = "16,16") {
+  std::vector<std::string> a = {file, "out.scn", "N", "S", "0", "N", "R", "C", range, centre, sizes,
+                                "", "F"};
+  a.insert(a.end(), ranges);
+  return a;
+}
+
+std::string skip(const char* why, const char* scan) {
+  return msgs({why}) + console::line(std::string(" #FOURIERX 18> - SCAN ") + scan);
+}
+const char* const OUT_OF_RANGE = "FOURIERX 16> - FREQ. OUT OF RANGE";
+const std::string NOT_IFG =
+    msgs({"GETINT   01> - SCAN NOT INTERFEROGRAM", "FOURIERX 17> - INTERFER. LOAD FAIL"});
+std::string end_after(const char* scan) {
+  return console::line(std::string(" #GETHDR   03> - EOF AFTER SCAN ") + scan) +
+         msgs({"FOURIERX 15> - END OF INPUT"}) + OK;
+}
+
+struct Row {
+  const char* what;
+  std::vector<std::string> answers;
+  std::string out;
+  std::vector<std::int32_t> frames;   // QQSRCF of the stored spectra, in order
+};
+
+std::string joined(const std::vector<std::string>& a) {
+  std::string s;
+  for (const auto& l : a) s += l + "\n";
+  return s;
+}
+
+TEST(FourierxScans, Ranges) {
+  const std::string START = shown(14);
+  const std::string SKIP_3_4 = skip(OUT_OF_RANGE, "000003") + NOT_IFG +
+                               console::line(" #FOURIERX 18> - SCAN 000004");
+  const Row rows[] = {
+      {"every scan once; 3 lies above TO's band, 4 is no interferogram",
+       answers({"1,5", "0,0"}), START + SKIP_3_4 + ask_scans() + OK, {1, 2, 5}},
+      {"ranges backwards: the input rewinds", answers({"5,5", "2,2", "1,1", "0,"}),
+       START + ask_scans() + ask_scans() + ask_scans() + OK, {5, 2, 1}},
+      {"overlapping ranges transform scans again", answers({"1,2", "2,2", "1,1", "0,0"}),
+       START + ask_scans() + ask_scans() + ask_scans() + OK, {1, 2, 2, 1}},
+      {"the end of the input inside a range ends the run", answers({"4,9"}),
+       START + NOT_IFG + console::line(" #FOURIERX 18> - SCAN 000004") + end_after("000005"),
+       {5}},
+      {"a range past the end", answers({"2,2", "7,8"}), START + ask_scans() + end_after("000005"), {2}},
+      {"both ends left out: 1 to 10000", answers({","}), START + SKIP_3_4 + end_after("000005"),
+       {1, 2, 5}},
+      {"#FROM left out", answers({",2", "0,0"}), START + ask_scans() + OK, {1, 2}},
+      {"FROM and TO left out: each scan its own band", answers({"1,3", "0,0"}, "in.scn", ","),
+       START + ask_scans() + OK, {1, 2, 3}},
+      {"bins beyond the four-byte range", answers({"1,2", "0,0"}, "in.scn", "1E13,1E14"),
+       START + skip(OUT_OF_RANGE, "000001") + skip(OUT_OF_RANGE, "000002") + ask_scans() + OK, {}},
+      {"TO beyond FROM's band", answers({"1,1", "0,0"}, "in.scn", "1000,20000"),
+       START + skip(OUT_OF_RANGE, "000001") + ask_scans() + OK, {}},
+      {"no usable sample spacing", answers({"1,4", "0,0"}, "axes.scn"),
+       START + skip(OUT_OF_RANGE, "000001") + skip(OUT_OF_RANGE, "000002") +
+           skip(OUT_OF_RANGE, "000003") + ask_scans() + OK,
+       {4}},
+      {"centre 0: the samples start before the first", answers({"1,2", "0,0"}, "in.scn", "1000,", "0"),
+       START +
+           msgs({"UPDHDR   06> - ILLEGAL RANGE SPECIFICATION", "LDINDX   03>", "GETINT   02>"}) +
+           skip("FOURIERX 17> - INTERFER. LOAD FAIL", "000001") +
+           msgs({"UPDHDR   06> - ILLEGAL RANGE SPECIFICATION", "LDINDX   03>", "GETINT   02>"}) +
+           skip("FOURIERX 17> - INTERFER. LOAD FAIL", "000002") + ask_scans() + OK,
+       {}},
+      {"a centre near the end: the samples run past the last",
+       answers({"1,1", "0,0"}, "in.scn", "1000,", "250"),
+       START + msgs({"UPDHDR   07> - RANGE NOT IN DATA", "LDINDX   03>", "GETINT   02>"}) +
+           skip("FOURIERX 17> - INTERFER. LOAD FAIL", "000001") + ask_scans() + OK,
+       {}},
+      // FROM left out becomes the lower edge of band 1 for scan 3, far above
+      // TO: the range stored runs backwards even with its guard points.
+      {"a backwards range cannot be stored: fatal, the spectra before stay",
+       answers({"1,5"}, "in.scn", ",1000", "", "64,64"),
+       START +
+           msgs({"UPDHDR   06> - ILLEGAL RANGE SPECIFICATION", "STINDX   03>", "PUTSPT   02>",
+                 "FOURIERX 19> - ? SPECT. OUTPUT FAIL"}) +
+           STOP,
+       {1, 2}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    console::Folder dir;
+    dir.put("in.scn", five_scans());
+    dir.put("axes.scn", bad_axes());
+    const console::Result r = dir.run("fourierx", joined(row.answers));
+    EXPECT_TRUE(console::same_bytes(row.out, r.out));
+    EXPECT_EQ(r.status, 0);
+    const auto scans = scanfix::split_scans(dir.get("out.scn"));
+    std::vector<std::int32_t> frames;
+    for (const auto& s : scans) {
+      frames.push_back(scanfix::word(s.header, QQSRCF));
+      EXPECT_EQ(scanfix::word(s.header, QQDKND), 1);
+      EXPECT_TRUE(console::stamped_during(s.header, r));
+    }
+    EXPECT_EQ(frames, row.frames);
+  }
+}
+
+}  // namespace

@@ -32,6 +32,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace fourierx {
 
 namespace {
@@ -109,7 +113,7 @@ struct GroupTable {
 GroupTable group_table;
 
 // The level of M = 2^b groups, filled on first use.
-i64 group_level(int b) {
+__attribute__((noinline)) i64 group_level(int b) {
   const i64 base = (i64{1} << b) - 1;
   if (!group_table.ready[b]) {
     const i64 m = i64{1} << b;
@@ -136,7 +140,7 @@ struct PairTable {
 };
 PairTable pair_table;
 
-i64 pair_level(int k) {
+__attribute__((noinline)) i64 pair_level(int k) {
   const i64 base = (i64{1} << (k - 2)) - 1 + k;
   if (!pair_table.ready[k]) {
     const i64 n = i64{1} << k;
@@ -269,10 +273,14 @@ void cfft_direct(float* a, i64 n, bool pos) {
 // (r*4^(j-1) + q)*M_j + h. After the last radix-4 pass D is in natural
 // order (M = 1), or holds the two halves of the final radix-2 pass
 // interleaved (M = 2).
+//
+// The kernels are templates on the instruction set (ISA_PLAIN, ISA_AVX2,
+// ISA_AVX512); each entry point below is compiled for one of them and has
+// the whole route inlined into it.
 
-// The vector helpers below are always inlined, so the calling convention
-// for wide vectors (which the compiler warns may differ between targets)
-// never applies to them.
+// The vector helpers are inlined into entry points compiled for wide
+// vectors, so the calling convention for wide vectors (which the compiler
+// warns may differ between targets) never applies to them.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 typedef float v8f __attribute__((vector_size(32)));
@@ -280,12 +288,33 @@ typedef float v16f __attribute__((vector_size(64)));
 typedef double v8d __attribute__((vector_size(64)));
 typedef std::int64_t v8l __attribute__((vector_size(64)));
 
+constexpr int ISA_PLAIN = 0, ISA_AVX2 = 1, ISA_AVX512 = 2;
+
 #define FFT_INLINE inline __attribute__((always_inline))
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define FFT_HAVE_CLONES 1
+#define FFT_AVX512 __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw")))
+#define FFT_AVX2 __attribute__((target("avx2")))
+// Eight singles to eight doubles in one instruction (the generic conversion
+// is split into halves). Not forced inline: it may only be inlined where the
+// instruction set is enabled, which the flattened entry points provide.
+FFT_AVX512 inline v8d widen_avx512(v8f x) { return (v8d)_mm512_maskz_cvtps_pd((__mmask8)0xFF, (__m256)x); }
+#endif
+
+template <int Isa>
+FFT_INLINE v8d widen(v8f x) {
+#ifdef FFT_HAVE_CLONES
+  if constexpr (Isa == ISA_AVX512) return widen_avx512(x);
+#endif
+  return __builtin_convertvector(x, v8d);
+}
+
+template <int Isa>
 FFT_INLINE v8d ld8(const float* p) {
   v8f v;
   std::memcpy(&v, p, sizeof v);
-  return __builtin_convertvector(v, v8d);
+  return widen<Isa>(v);
 }
 FFT_INLINE void st8(float* p, v8d v) {
   const v8f f = __builtin_convertvector(v, v8f);
@@ -296,11 +325,21 @@ FFT_INLINE v16f ld16(const float* p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
+FFT_INLINE v8f evens(v16f v) { return __builtin_shufflevector(v, v, 0, 2, 4, 6, 8, 10, 12, 14); }
+FFT_INLINE v8f odds(v16f v) { return __builtin_shufflevector(v, v, 1, 3, 5, 7, 9, 11, 13, 15); }
 // Eight interleaved complex values into their real and imaginary parts.
+template <int Isa>
 FFT_INLINE void ld8c(const float* p, v8d& re, v8d& im) {
   const v16f v = ld16(p);
-  re = __builtin_convertvector(__builtin_shufflevector(v, v, 0, 2, 4, 6, 8, 10, 12, 14), v8d);
-  im = __builtin_convertvector(__builtin_shufflevector(v, v, 1, 3, 5, 7, 9, 11, 13, 15), v8d);
+  re = widen<Isa>(evens(v));
+  im = widen<Isa>(odds(v));
+}
+// The same, last value first.
+template <int Isa>
+FFT_INLINE void ld8c_reversed(const float* p, v8d& re, v8d& im) {
+  const v16f v = ld16(p);
+  re = widen<Isa>(__builtin_shufflevector(v, v, 14, 12, 10, 8, 6, 4, 2, 0));
+  im = widen<Isa>(__builtin_shufflevector(v, v, 15, 13, 11, 9, 7, 5, 3, 1));
 }
 // And back.
 FFT_INLINE void st8c(float* p, v8d re, v8d im) {
@@ -308,7 +347,11 @@ FFT_INLINE void st8c(float* p, v8d re, v8d im) {
   const v16f v = __builtin_shufflevector(r, i, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
   std::memcpy(p, &v, sizeof v);
 }
-FFT_INLINE v8d rev8(v8d v) { return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0); }
+FFT_INLINE void st8c_reversed(float* p, v8d re, v8d im) {
+  const v8f r = __builtin_convertvector(re, v8f), i = __builtin_convertvector(im, v8f);
+  const v16f v = __builtin_shufflevector(r, i, 7, 15, 6, 14, 5, 13, 4, 12, 3, 11, 2, 10, 1, 9, 0, 8);
+  std::memcpy(p, &v, sizeof v);
+}
 
 struct V4 {
   v8d r0, i0, r1, i1, r2, i2, r3, i3;
@@ -338,11 +381,57 @@ FFT_INLINE V4 butterfly8(v8d a0r, v8d a0i, v8d a1r, v8d a1i, v8d a2r, v8d a2i, v
   return x;
 }
 
+// Twiddles of eight lanes, for the positive sign.
+struct Tw8 {
+  v8d c1, s1, c2, s2, c3, s3;
+};
+template <int Isa>
+FFT_INLINE Tw8 tw8(i64 idx) {
+  Tw8 t;
+  t.c1 = ld8<Isa>(&group_table.c1[idx]);
+  t.s1 = ld8<Isa>(&group_table.s1[idx]);
+  t.c2 = ld8<Isa>(&group_table.c2[idx]);
+  t.s2 = ld8<Isa>(&group_table.s2[idx]);
+  t.c3 = ld8<Isa>(&group_table.c3[idx]);
+  t.s3 = ld8<Isa>(&group_table.s3[idx]);
+  return t;
+}
+
+// z times (c + i s) with s of the given sign, from the positive s. For the
+// negative sign, x - y*(-s) and x*(-s) + y are written x + y*s and y - x*s:
+// the same roundings, without the negations.
+template <bool Pos>
 FFT_INLINE void rotate8(v8d& r, v8d& i, v8d c, v8d s) {
-  const v8d nr = r * c - i * s;
-  const v8d ni = r * s + i * c;
+  const v8d nr = Pos ? r * c - i * s : r * c + i * s;
+  const v8d ni = Pos ? r * s + i * c : i * c - r * s;
   r = nr;
   i = ni;
+}
+
+// The twiddle products of results 1 to 3; lanes set in `skip` (a group
+// whose counter is 0) keep their values unmultiplied, as the in-place
+// algorithm skips the products for its first group.
+template <bool Pos, bool Blend>
+FFT_INLINE void rotate3(V4& x, const Tw8& t, v8l skip) {
+  v8d r1 = x.r1, i1 = x.i1, r2 = x.r2, i2 = x.i2, r3 = x.r3, i3 = x.i3;
+  rotate8<Pos>(r1, i1, t.c1, t.s1);
+  rotate8<Pos>(r2, i2, t.c2, t.s2);
+  rotate8<Pos>(r3, i3, t.c3, t.s3);
+  if (Blend) {
+    x.r1 = skip ? x.r1 : r1;
+    x.i1 = skip ? x.i1 : i1;
+    x.r2 = skip ? x.r2 : r2;
+    x.i2 = skip ? x.i2 : i2;
+    x.r3 = skip ? x.r3 : r3;
+    x.i3 = skip ? x.i3 : i3;
+  } else {
+    x.r1 = r1;
+    x.i1 = i1;
+    x.r2 = r2;
+    x.i2 = i2;
+    x.r3 = r3;
+    x.i3 = i3;
+  }
 }
 
 struct Split {
@@ -350,85 +439,49 @@ struct Split {
   float* im;
 };
 
-// Twiddles of eight consecutive h of a level, sign applied.
-struct Tw8 {
-  v8d c1, s1, c2, s2, c3, s3;
-};
-template <bool Pos>
-FFT_INLINE Tw8 tw8(i64 idx) {
-  Tw8 t;
-  t.c1 = ld8(&group_table.c1[idx]);
-  t.s1 = ld8(&group_table.s1[idx]);
-  t.c2 = ld8(&group_table.c2[idx]);
-  t.s2 = ld8(&group_table.s2[idx]);
-  t.c3 = ld8(&group_table.c3[idx]);
-  t.s3 = ld8(&group_table.s3[idx]);
-  if (!Pos) {
-    t.s1 = -t.s1;
-    t.s2 = -t.s2;
-    t.s3 = -t.s3;
+// Eight values h..h+7 of row q of a pass with M >= 8 values per row. With
+// Interleaved the source is the caller's array in natural order (the first
+// pass, one row).
+template <int Isa, bool Pos, bool Interleaved, bool First>
+FFT_INLINE void wide_block(const float* src_il, Split src, Split dst, i64 in, i64 o0, i64 o1, i64 o2, i64 o3, i64 m,
+                           i64 h, i64 tbase) {
+  v8d a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i;
+  if (Interleaved) {
+    ld8c<Isa>(src_il + 2 * (h), a0r, a0i);
+    ld8c<Isa>(src_il + 2 * (2 * m + h), a1r, a1i);
+    ld8c<Isa>(src_il + 2 * (m + h), a2r, a2i);
+    ld8c<Isa>(src_il + 2 * (3 * m + h), a3r, a3i);
+  } else {
+    a0r = ld8<Isa>(src.re + in + h);
+    a0i = ld8<Isa>(src.im + in + h);
+    a1r = ld8<Isa>(src.re + in + 2 * m + h);
+    a1i = ld8<Isa>(src.im + in + 2 * m + h);
+    a2r = ld8<Isa>(src.re + in + m + h);
+    a2i = ld8<Isa>(src.im + in + m + h);
+    a3r = ld8<Isa>(src.re + in + 3 * m + h);
+    a3i = ld8<Isa>(src.im + in + 3 * m + h);
   }
-  return t;
+  V4 x = butterfly8<Pos>(a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i);
+  rotate3<Pos, First>(x, tw8<Isa>(tbase + h), v8l{-1, 0, 0, 0, 0, 0, 0, 0});
+  st8(dst.re + o0 + h, x.r0);
+  st8(dst.im + o0 + h, x.i0);
+  st8(dst.re + o1 + h, x.r1);
+  st8(dst.im + o1 + h, x.i1);
+  st8(dst.re + o2 + h, x.r2);
+  st8(dst.im + o2 + h, x.i2);
+  st8(dst.re + o3 + h, x.r3);
+  st8(dst.im + o3 + h, x.i3);
 }
 
-// Redoes the value for h = 0 (counter 0) of a pass without the twiddle
-// products, as the in-place algorithm does for its first group.
-FFT_INLINE void first_group_fix(Cx a0, Cx a1, Cx a2, Cx a3, bool pos, Split dst, i64 o1, i64 o2, i64 o3) {
-  const Four f = butterfly(a0, a1, a2, a3, pos, nullptr);
-  dst.re[o1] = static_cast<float>(f.x1.r);
-  dst.im[o1] = static_cast<float>(f.x1.i);
-  dst.re[o2] = static_cast<float>(f.x2.r);
-  dst.im[o2] = static_cast<float>(f.x2.i);
-  dst.re[o3] = static_cast<float>(f.x3.r);
-  dst.im[o3] = static_cast<float>(f.x3.i);
-}
-
-// A pass with M >= 8 values per row. With Interleaved the source is the
-// caller's array in natural order (the first pass, one row).
-template <bool Pos, bool Interleaved>
+template <int Isa, bool Pos, bool Interleaved>
 FFT_INLINE void wide_pass(const float* src_il, Split src, Split dst, i64 rows, i64 m, i64 tbase) {
   for (i64 q = 0; q < rows; ++q) {
     const i64 in = q * 4 * m;
     const i64 o0 = q * m, o1 = (rows + q) * m, o2 = (2 * rows + q) * m, o3 = (3 * rows + q) * m;
-    for (i64 h = 0; h < m; h += 8) {
-      v8d a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i;
-      if (Interleaved) {
-        ld8c(src_il + 2 * (h), a0r, a0i);
-        ld8c(src_il + 2 * (2 * m + h), a1r, a1i);
-        ld8c(src_il + 2 * (m + h), a2r, a2i);
-        ld8c(src_il + 2 * (3 * m + h), a3r, a3i);
-      } else {
-        a0r = ld8(src.re + in + h);
-        a0i = ld8(src.im + in + h);
-        a1r = ld8(src.re + in + 2 * m + h);
-        a1i = ld8(src.im + in + 2 * m + h);
-        a2r = ld8(src.re + in + m + h);
-        a2i = ld8(src.im + in + m + h);
-        a3r = ld8(src.re + in + 3 * m + h);
-        a3i = ld8(src.im + in + 3 * m + h);
-      }
-      V4 x = butterfly8<Pos>(a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i);
-      const Tw8 t = tw8<Pos>(tbase + h);
-      rotate8(x.r1, x.i1, t.c1, t.s1);
-      rotate8(x.r2, x.i2, t.c2, t.s2);
-      rotate8(x.r3, x.i3, t.c3, t.s3);
-      st8(dst.re + o0 + h, x.r0);
-      st8(dst.im + o0 + h, x.i0);
-      st8(dst.re + o1 + h, x.r1);
-      st8(dst.im + o1 + h, x.i1);
-      st8(dst.re + o2 + h, x.r2);
-      st8(dst.im + o2 + h, x.i2);
-      st8(dst.re + o3 + h, x.r3);
-      st8(dst.im + o3 + h, x.i3);
-    }
-    // h = 0 is the first group: no twiddle products.
-    if (Interleaved) {
-      first_group_fix(load(src_il, 0), load(src_il, 2 * m), load(src_il, m), load(src_il, 3 * m), Pos, dst, o1,
-                      o2, o3);
-    } else {
-      auto at = [&](i64 k) { return Cx{src.re[k], src.im[k]}; };
-      first_group_fix(at(in), at(in + 2 * m), at(in + m), at(in + 3 * m), Pos, dst, o1, o2, o3);
-    }
+    // h = 0 is the group whose counter is 0.
+    wide_block<Isa, Pos, Interleaved, true>(src_il, src, dst, in, o0, o1, o2, o3, m, 0, tbase);
+    for (i64 h = 8; h < m; h += 8)
+      wide_block<Isa, Pos, Interleaved, false>(src_il, src, dst, in, o0, o1, o2, o3, m, h, tbase);
   }
 }
 
@@ -437,59 +490,40 @@ FFT_INLINE void wide_pass(const float* src_il, Split src, Split dst, i64 rows, i
 // (l/M)*4M + s*M + l%M of the 32 consecutive source values of those rows.
 constexpr int small_index(int m, int s, int l) { return (l / m) * 4 * m + s * m + l % m; }
 
-template <int M, int S>
-FFT_INLINE v8d gather_small(const float* p) {
-  const v16f lo = ld16(p), hi = ld16(p + 16);
-  return __builtin_convertvector(
-      __builtin_shufflevector(lo, hi, small_index(M, S, 0), small_index(M, S, 1), small_index(M, S, 2),
-                              small_index(M, S, 3), small_index(M, S, 4), small_index(M, S, 5),
-                              small_index(M, S, 6), small_index(M, S, 7)),
-      v8d);
+template <int Isa, int M, int S>
+FFT_INLINE v8d gather_small(v16f lo, v16f hi) {
+  return widen<Isa>(__builtin_shufflevector(lo, hi, small_index(M, S, 0), small_index(M, S, 1),
+                                            small_index(M, S, 2), small_index(M, S, 3), small_index(M, S, 4),
+                                            small_index(M, S, 5), small_index(M, S, 6), small_index(M, S, 7)));
 }
 
 // A pass with M < 8 values per row, eight lanes over (row, value). With
 // Interleaved the result is the caller's array in natural order (M = 1).
-template <bool Pos, int M, bool Interleaved>
+template <int Isa, bool Pos, int M, bool Interleaved>
 FFT_INLINE void small_pass(Split src, Split dst, float* dst_il, i64 rows, i64 tbase) {
   // Lane twiddles repeat with period M; lanes with value 0 skip them.
   Tw8 t{};
-  v8l first{};
+  v8l skip{};
   if (M > 1) {
-    Twiddle6 lane[8];
     for (int l = 0; l < 8; ++l) {
       const i64 k = tbase + l % M;
-      lane[l] = {group_table.c1[k], group_table.s1[k], group_table.c2[k],
-                 group_table.s2[k], group_table.c3[k], group_table.s3[k]};
-    }
-    const double sg = Pos ? 1.0 : -1.0;
-    for (int l = 0; l < 8; ++l) {
-      t.c1[l] = lane[l].c1;
-      t.s1[l] = sg * lane[l].s1;
-      t.c2[l] = lane[l].c2;
-      t.s2[l] = sg * lane[l].s2;
-      t.c3[l] = lane[l].c3;
-      t.s3[l] = sg * lane[l].s3;
-      first[l] = (l % M == 0) ? -1 : 0;
+      t.c1[l] = group_table.c1[k];
+      t.s1[l] = group_table.s1[k];
+      t.c2[l] = group_table.c2[k];
+      t.s2[l] = group_table.s2[k];
+      t.c3[l] = group_table.c3[k];
+      t.s3[l] = group_table.s3[k];
+      skip[l] = (l % M == 0) ? -1 : 0;
     }
   }
   for (i64 q = 0; q < rows; q += 8 / M) {
-    const float* pr = src.re + q * 4 * M;
-    const float* pi = src.im + q * 4 * M;
-    V4 x = butterfly8<Pos>(gather_small<M, 0>(pr), gather_small<M, 0>(pi), gather_small<M, 2>(pr),
-                           gather_small<M, 2>(pi), gather_small<M, 1>(pr), gather_small<M, 1>(pi),
-                           gather_small<M, 3>(pr), gather_small<M, 3>(pi));
-    if (M > 1) {
-      v8d r1 = x.r1, i1 = x.i1, r2 = x.r2, i2 = x.i2, r3 = x.r3, i3 = x.i3;
-      rotate8(r1, i1, t.c1, t.s1);
-      rotate8(r2, i2, t.c2, t.s2);
-      rotate8(r3, i3, t.c3, t.s3);
-      x.r1 = first ? x.r1 : r1;
-      x.i1 = first ? x.i1 : i1;
-      x.r2 = first ? x.r2 : r2;
-      x.i2 = first ? x.i2 : i2;
-      x.r3 = first ? x.r3 : r3;
-      x.i3 = first ? x.i3 : i3;
-    }
+    const v16f rlo = ld16(src.re + q * 4 * M), rhi = ld16(src.re + q * 4 * M + 16);
+    const v16f ilo = ld16(src.im + q * 4 * M), ihi = ld16(src.im + q * 4 * M + 16);
+    V4 x = butterfly8<Pos>(gather_small<Isa, M, 0>(rlo, rhi), gather_small<Isa, M, 0>(ilo, ihi),
+                           gather_small<Isa, M, 2>(rlo, rhi), gather_small<Isa, M, 2>(ilo, ihi),
+                           gather_small<Isa, M, 1>(rlo, rhi), gather_small<Isa, M, 1>(ilo, ihi),
+                           gather_small<Isa, M, 3>(rlo, rhi), gather_small<Isa, M, 3>(ilo, ihi));
+    if (M > 1) rotate3<Pos, true>(x, t, skip);
     if (Interleaved) {
       st8c(dst_il + 2 * (q), x.r0, x.i0);
       st8c(dst_il + 2 * (rows + q), x.r1, x.i1);
@@ -511,13 +545,12 @@ FFT_INLINE void small_pass(Split src, Split dst, float* dst_il, i64 rows, i64 tb
 // The final radix-2 pass: D holds the two halves interleaved (M = 2); the
 // sums go to the first half of the caller's array, the differences to the
 // second.
+template <int Isa>
 FFT_INLINE void radix2_pass(Split src, float* dst_il, i64 half) {
   for (i64 p = 0; p < half; p += 8) {
     const v16f r = ld16(src.re + 2 * p), i = ld16(src.im + 2 * p);
-    const v8d ar = __builtin_convertvector(__builtin_shufflevector(r, r, 0, 2, 4, 6, 8, 10, 12, 14), v8d);
-    const v8d br = __builtin_convertvector(__builtin_shufflevector(r, r, 1, 3, 5, 7, 9, 11, 13, 15), v8d);
-    const v8d ai = __builtin_convertvector(__builtin_shufflevector(i, i, 0, 2, 4, 6, 8, 10, 12, 14), v8d);
-    const v8d bi = __builtin_convertvector(__builtin_shufflevector(i, i, 1, 3, 5, 7, 9, 11, 13, 15), v8d);
+    const v8d ar = widen<Isa>(evens(r)), br = widen<Isa>(odds(r));
+    const v8d ai = widen<Isa>(evens(i)), bi = widen<Isa>(odds(i));
     st8c(dst_il + 2 * p, ar + br, ai + bi);
     st8c(dst_il + 2 * (p + half), ar - br, ai - bi);
   }
@@ -529,7 +562,7 @@ struct Buffers {
 };
 Buffers buffers;
 
-template <bool Pos>
+template <int Isa, bool Pos>
 FFT_INLINE void cfft_fast_body(float* a, i64 n) {
   const int lg = log2_of(n);
   const int radix4 = lg / 2;  // number of radix-4 passes
@@ -550,40 +583,23 @@ FFT_INLINE void cfft_fast_body(float* a, i64 n) {
     const i64 tbase = group_level(log2_of(m));
     const bool last = (j == passes);
     if (j == 1) {
-      wide_pass<Pos, true>(a, {}, chain[1], rows, m, tbase);
+      wide_pass<Isa, Pos, true>(a, {}, chain[1], rows, m, tbase);
     } else if (m >= 8) {
-      wide_pass<Pos, false>(nullptr, chain[j - 1], chain[j], rows, m, tbase);
+      wide_pass<Isa, Pos, false>(nullptr, chain[j - 1], chain[j], rows, m, tbase);
     } else if (m == 4) {
-      small_pass<Pos, 4, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
+      small_pass<Isa, Pos, 4, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
     } else if (m == 2) {
-      small_pass<Pos, 2, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
+      small_pass<Isa, Pos, 2, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
     } else if (last) {
-      small_pass<Pos, 1, true>(chain[j - 1], {}, a, rows, tbase);
+      small_pass<Isa, Pos, 1, true>(chain[j - 1], {}, a, rows, tbase);
     } else {
-      small_pass<Pos, 1, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
+      small_pass<Isa, Pos, 1, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
     }
     rows *= 4;
     m /= 4;
   }
-  if (lg % 2 == 1) radix2_pass(chain[passes - 1], a, n / 2);
+  if (lg % 2 == 1) radix2_pass<Isa>(chain[passes - 1], a, n / 2);
 }
-
-// One body, compiled for the vector extensions the processor may have; the
-// choice is made once per run and gives the same bits on every path.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define FFT_HAVE_CLONES 1
-__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw"))) void cfft_fast_avx512(float* a, i64 n, bool pos) {
-  pos ? cfft_fast_body<true>(a, n) : cfft_fast_body<false>(a, n);
-}
-__attribute__((target("avx2"))) void cfft_fast_avx2(float* a, i64 n, bool pos) {
-  pos ? cfft_fast_body<true>(a, n) : cfft_fast_body<false>(a, n);
-}
-#endif
-void cfft_fast_plain(float* a, i64 n, bool pos) {
-  pos ? cfft_fast_body<true>(a, n) : cfft_fast_body<false>(a, n);
-}
-
-void cfft(float* a, i64 n, bool pos);  // below, after the bin pairs
 
 // ---------------------------------------------------------------------------
 // Real-FFT bin pairs
@@ -607,55 +623,72 @@ inline void inverse_pair(float* a, i64 n, i64 m, double c, double s) {
 }
 
 // Eight pairs at once: m0..m0+7 against n/2-m0 down to n/2-m0-7; the two
-// runs must not overlap.
-template <bool Inverse>
-FFT_INLINE void pairs8(float* a, i64 n, i64 m0, const float* cs, const float* ss, double sg) {
+// runs must not overlap. Halving is a multiplication by 0.5 here, which
+// rounds exactly as the division by 2 does; the sign of s is folded into
+// the formulas as in rotate8.
+template <int Isa, bool Pos, bool Inverse>
+FFT_INLINE void pairs8(float* a, i64 n, i64 m0, const float* cs, const float* ss) {
   const i64 q0 = n / 2 - m0 - 7;
   v8d pr, pi, qr, qi;
-  ld8c(a + 2 * m0, pr, pi);
-  ld8c(a + 2 * q0, qr, qi);
-  qr = rev8(qr);
-  qi = rev8(qi);
-  const v8d c = ld8(cs + m0);
-  const v8d s = ld8(ss + m0) * sg;
+  ld8c<Isa>(a + 2 * m0, pr, pi);
+  ld8c_reversed<Isa>(a + 2 * q0, qr, qi);
+  const v8d c = ld8<Isa>(cs + m0);
+  const v8d s = ld8<Isa>(ss + m0);
   if (!Inverse) {
-    const v8d o = (pr + qr) / 2, t = (pi - qi) / 2, u = (pi + qi) / 2, v = -(pr - qr) / 2;
-    const v8d b = u * c - v * s, vv = v * c + u * s;
+    const v8d o = (pr + qr) * 0.5, t = (pi - qi) * 0.5, u = (pi + qi) * 0.5, v = -(pr - qr) * 0.5;
+    const v8d b = Pos ? u * c - v * s : u * c + v * s;
+    const v8d vv = Pos ? v * c + u * s : v * c - u * s;
     st8c(a + 2 * m0, o + b, t + vv);
-    st8c(a + 2 * q0, rev8(o - b), rev8(vv - t));
+    st8c_reversed(a + 2 * q0, o - b, vv - t);
   } else {
     const v8d l = pr + qr, d = pi - qi, mm = -(pi + qi), o = pr - qr;
-    const v8d v = mm * c - o * s, oo = o * c + mm * s;
+    const v8d v = Pos ? mm * c - o * s : mm * c + o * s;
+    const v8d oo = Pos ? o * c + mm * s : o * c - mm * s;
     st8c(a + 2 * m0, l + v, d + oo);
-    st8c(a + 2 * q0, rev8(l - v), rev8(oo - d));
+    st8c_reversed(a + 2 * q0, l - v, oo - d);
   }
 }
 
-template <bool Inverse>
-FFT_INLINE void pairs_body(float* a, i64 n, bool pos) {
+template <int Isa, bool Pos, bool Inverse>
+FFT_INLINE void pairs_body(float* a, i64 n) {
   const i64 base = pair_level(log2_of(n));
   const float* cs = &pair_table.c[base];
   const float* ss = &pair_table.s[base];
-  const double sg = pos ? 1.0 : -1.0;
+  const double sg = Pos ? 1.0 : -1.0;
   i64 m = 1;
-  for (; m + 7 < n / 4; m += 8) pairs8<Inverse>(a, n, m, cs, ss, sg);
+  for (; m + 7 < n / 4; m += 8) pairs8<Isa, Pos, Inverse>(a, n, m, cs, ss);
   for (; m <= n / 4; ++m) {
     if (Inverse) inverse_pair(a, n, m, cs[m], sg * ss[m]);
     else real_pair(a, n, m, cs[m], sg * ss[m]);
   }
 }
 
-#ifdef FFT_HAVE_CLONES
-__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw"))) void pairs_avx512(float* a, i64 n, bool pos,
-                                                                                bool inv) {
-  inv ? pairs_body<true>(a, n, pos) : pairs_body<false>(a, n, pos);
+// The entry points, one per instruction set, each with the route inlined.
+template <int Isa>
+FFT_INLINE void cfft_entry(float* a, i64 n, bool pos) {
+  pos ? cfft_fast_body<Isa, true>(a, n) : cfft_fast_body<Isa, false>(a, n);
 }
-__attribute__((target("avx2"))) void pairs_avx2(float* a, i64 n, bool pos, bool inv) {
-  inv ? pairs_body<true>(a, n, pos) : pairs_body<false>(a, n, pos);
+template <int Isa>
+FFT_INLINE void pairs_entry(float* a, i64 n, bool pos, bool inv) {
+  if (inv) pos ? pairs_body<Isa, true, true>(a, n) : pairs_body<Isa, false, true>(a, n);
+  else pos ? pairs_body<Isa, true, false>(a, n) : pairs_body<Isa, false, false>(a, n);
+}
+
+#ifdef FFT_HAVE_CLONES
+FFT_AVX512 __attribute__((flatten)) void cfft_fast_avx512(float* a, i64 n, bool pos) {
+  cfft_entry<ISA_AVX512>(a, n, pos);
+}
+FFT_AVX512 __attribute__((flatten)) void pairs_avx512(float* a, i64 n, bool pos, bool inv) {
+  pairs_entry<ISA_AVX512>(a, n, pos, inv);
+}
+FFT_AVX2 __attribute__((flatten)) void cfft_fast_avx2(float* a, i64 n, bool pos) { cfft_entry<ISA_AVX2>(a, n, pos); }
+FFT_AVX2 __attribute__((flatten)) void pairs_avx2(float* a, i64 n, bool pos, bool inv) {
+  pairs_entry<ISA_AVX2>(a, n, pos, inv);
 }
 #endif
-void pairs_plain(float* a, i64 n, bool pos, bool inv) {
-  inv ? pairs_body<true>(a, n, pos) : pairs_body<false>(a, n, pos);
+__attribute__((flatten)) void cfft_fast_plain(float* a, i64 n, bool pos) { cfft_entry<ISA_PLAIN>(a, n, pos); }
+__attribute__((flatten)) void pairs_plain(float* a, i64 n, bool pos, bool inv) {
+  pairs_entry<ISA_PLAIN>(a, n, pos, inv);
 }
 
 // The variant of the fast route in use, chosen once per run from what the

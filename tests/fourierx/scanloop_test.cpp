@@ -146,4 +146,40 @@ TEST(FourierxScans, Ranges) {
   }
 }
 
+// dx = 0.0001 and NFFT 1024: K = 0.1024, bins 9.765625 apart. Which band a
+// range falls in is decided by FROM; TO may reach the band's upper edge.
+TEST(FourierxScans, AliasBandEdges) {
+  struct Edge {
+    const char* range;
+    bool stored;
+    std::int32_t alia, soff, slen;
+  };
+  const Edge edges[] = {
+      {"5000,10000", true, 1, 504, 529},   // bins 512 to 1024
+      {"5000,10004", true, 1, 504, 529},   // 1024.4 is still bin 1024
+      {"5000,10010", false, 0, 0, 0},      // bin 1025: beyond band 1
+      {"4990,5000", true, 0, 503, 18},     // bin 511: band 0, up to its edge
+  };
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.range);
+    console::Folder dir;
+    std::vector<std::uint8_t> file;
+    scanfix::Header h = ifg_header(1100, 540, 1);
+    scanfix::word(h, QQISMP) = 1000000;
+    scanfix::append_scan(file, h, as_i2(ifg_values(1100, 540), 0), scanfix::Order::Native);
+    dir.put("in.scn", file);
+    const console::Result r =
+        dir.run("fourierx", joined(answers({"1,1", "0,0"}, "in.scn", e.range, "", "512,512")));
+    const std::string expected =
+        shown(14) + (e.stored ? "" : skip(OUT_OF_RANGE, "000001")) + ask_scans() + OK;
+    EXPECT_TRUE(console::same_bytes(expected, r.out));
+    const auto scans = scanfix::split_scans(dir.get("out.scn"));
+    ASSERT_EQ(scans.size(), e.stored ? 1u : 0u);
+    if (!e.stored) continue;
+    EXPECT_EQ(scanfix::word(scans[0].header, QQALIA), e.alia);
+    EXPECT_EQ(scanfix::word(scans[0].header, QQSOFF), e.soff);
+    EXPECT_EQ(scanfix::word(scans[0].header, QQSLEN), e.slen);
+  }
+}
+
 }  // namespace

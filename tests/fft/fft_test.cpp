@@ -13,14 +13,10 @@
 #include "fft/literal_fft.h"
 #include "programs/fourierx/fft.h"
 
-#ifndef FFT_TEST_MAX_SIZE
-#define FFT_TEST_MAX_SIZE 65536
-#endif
-
 namespace fourierx {
 namespace {
 
-constexpr std::int32_t kMaxSize = FFT_TEST_MAX_SIZE;
+constexpr std::int32_t kMaxSize = 65536;
 
 std::vector<float> random_floats(std::size_t count, std::uint32_t seed) {
   std::mt19937 gen(seed);

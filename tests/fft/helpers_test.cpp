@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "programs/fourierx/fft.h"
+#include "scanlib/kernels/kernels.h"
 
 namespace fourierx {
 namespace {
+
+// The phase weights are handed to the window weighting APODR as they are.
+static_assert(std::is_same_v<decltype(&STEPWT), scanlib::WindowFunction>);
+static_assert(std::is_same_v<decltype(&RAMPWT), scanlib::WindowFunction>);
 
 struct Cplx {
   double re, im;
@@ -33,11 +39,15 @@ std::vector<float> random_spectrum(int bins, std::uint32_t seed) {
 // A shorter phase spectrum: the phase is interpolated across each phase bin,
 // from the previous phase bin's phase in equal steps.
 TEST(Phcorr, ShorterPhaseIsInterpolated) {
-  const std::vector<float> spectrum0 = random_spectrum(5, 1);
+  std::vector<float> spectrum0 = random_spectrum(5, 1);
+  // Bin 0 is left alone, not rotated by 0: an infinity and a negative zero
+  // survive.
+  spectrum0[0] = std::numeric_limits<float>::infinity();
+  spectrum0[1] = -0.0f;
   std::vector<float> spectrum = spectrum0;
   const std::vector<float> phz = {7.0f, 7.0f, 0.0f, 1.0f, -1.0f, 0.0f};  // bins 0..2
   PHCORR(spectrum, 8, phz, 4);
-  for (int j = 0; j < 4; ++j) {
+  for (int j = 1; j < 4; ++j) {
     const Cplx want = derotated(at(spectrum0, j), j * M_PI / 4.0);
     EXPECT_NEAR(spectrum[2 * j], want.re, 1e-6) << j;
     EXPECT_NEAR(spectrum[2 * j + 1], want.im, 1e-6) << j;
@@ -45,6 +55,7 @@ TEST(Phcorr, ShorterPhaseIsInterpolated) {
   // Bin 0 and bin N/2 keep their values exactly; the phase of phase bin 0
   // is never used.
   for (int i : {0, 1, 8, 9}) EXPECT_EQ(spectrum[i], spectrum0[i]) << i;
+  EXPECT_TRUE(std::signbit(spectrum[1]));
 }
 
 // The step between two phase bins takes the short way round: from 3.0 to

@@ -5,12 +5,18 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <type_traits>
 
+#include "scanlib/kernels/kernels.h"
 #include "scanlib/spectral/kbtables.h"
 #include "scanlib/spectral/windows.h"
 
 namespace scanlib {
 namespace {
+
+// The windows are handed to the window weighting APODR as they are.
+static_assert(std::is_same_v<decltype(&APKB1), WindowFunction>);
+static_assert(std::is_same_v<decltype(&APBOX), WindowFunction>);
 
 using WindowFn = float (*)(float);
 

@@ -40,6 +40,18 @@ using scanlib::SCNHDR;
 // reads it, so nothing needs clearing between scans.
 std::array<float, WORK_SIZE> work;
 std::array<float, PHASE_SIZE> phase;
+// Window weights of the phase weighting and of the apodization, formed by
+// APODR on a table of ones. They depend only on the settings and on the
+// centre position, which takes one of two values in a run, so each table is
+// kept until the centre position changes; multiplying a sample by its
+// table entry gives the same single real as weighting the sample directly.
+constexpr std::int32_t MAX_NFFT = 65536;
+struct WeightTable {
+  std::int32_t cpos = 0;   // the centre position the weights are for; 0: none
+  std::array<float, MAX_NFFT> w;
+};
+WeightTable phase_weights;
+WeightTable apod_weights;
 // The array header of the working array.
 SCNHDR ahdr;
 // The file header of the stored spectrum scan.
@@ -77,6 +89,19 @@ std::int32_t clamp_i4(std::int64_t v) {
 // they do in the file's own arithmetic.
 std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
+// Weights positions 1..NPTS of DATA with window W about centre position
+// CPOS over width IWID, through the table T.
+void weigh(WeightTable& t, std::span<float> data, std::int32_t npts, std::int32_t cpos,
+           std::int32_t iwid, scanlib::WindowFunction w) {
+  if (t.cpos != cpos) {
+    const std::span<float> table(t.w.data(), static_cast<std::size_t>(npts));
+    scanlib::SETR(table, 1, npts, 1, 1.0f);
+    scanlib::APODR(table, 1, npts, cpos, iwid, w);
+    t.cpos = cpos;
+  }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(npts); ++i) data[i] = t.w[i] * data[i];
 }
 
 }  // namespace
@@ -157,13 +182,13 @@ ScanOutcome transform_scan(Settings& s, SCNHDR& ihdrf) {
     }
     // The side with fewer samples gets the weights from 0 to 1.
     const std::int32_t width = 2 * before < npts ? s.nsym : -s.nsym;
-    if (s.phase_weight == PWGT_STEP) scanlib::APODR(data, 1, npts, cpos, width, STEPWT);
-    if (s.phase_weight == PWGT_RAMP) scanlib::APODR(data, 1, npts, cpos, width, RAMPWT);
+    if (s.phase_weight == PWGT_STEP) weigh(phase_weights, data, npts, cpos, width, STEPWT);
+    if (s.phase_weight == PWGT_RAMP) weigh(phase_weights, data, npts, cpos, width, RAMPWT);
   }
 
   // Apodization: the longer side ends just inside the window's edge.
   if (s.apod >= 1 && s.apod <= 5) {
-    scanlib::APODR(data, 1, npts, cpos, s.napod, KB_WINDOWS[s.apod - 1]);
+    weigh(apod_weights, data, npts, cpos, s.napod, KB_WINDOWS[s.apod - 1]);
   }
 
   // Zero filling, the centre sample to the front, and the transform.

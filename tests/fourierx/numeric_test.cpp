@@ -43,7 +43,7 @@ struct Case {
 
 // The answers of a case. FROM and TO are given as bin numbers of the
 // transform and turned into wavenumbers with the case's own K.
-std::string answers_of(const Case& c, double k) {
+std::string answers_of(const Case& c, double k, std::size_t nscans) {
   char buf[128];
   std::string a = "in.scn\nout.scn\n";
   a += c.dc ? "Y\n" : "N\n";
@@ -67,18 +67,17 @@ std::string answers_of(const Case& c, double k) {
   a += std::to_string(c.nshort) + "," + std::to_string(c.nlong) + "\n";
   a += c.nphase ? std::to_string(*c.nphase) + "\n" : "\n";
   a += std::string(c.weight == 0 ? "FL" : c.weight == 1 ? "ST" : "RA") + "\n";
-  a += "1,1\n0,0\n";
+  a += "1," + std::to_string(nscans) + "\n0,0\n";
   return a;
 }
 
-// The input file of a case, and the samples as the program loads them
-// (single reals with the file's scale exponent applied).
-std::vector<std::uint8_t> input_file(const Case& c, std::vector<double>& loaded) {
+// Appends the scan of a case to FILE; LOADED = its samples as the program
+// loads them (single reals with the file's scale exponent applied).
+void append_case(std::vector<std::uint8_t>& file, const Case& c, std::vector<double>& loaded) {
   scanfix::Header h = ifg_header(c.len, c.hdr_cen, 1);
   scanfix::word(h, QQALIA) = c.alia;
   scanfix::word(h, QQISMP) = c.ismp;
   const std::vector<double> v = ifg_values(c.len, c.cen, 7);
-  std::vector<std::uint8_t> file;
   loaded.clear();
   if (c.in_type == 0) {
     scanfix::word(h, QQDSCL) = 1;
@@ -95,7 +94,6 @@ std::vector<std::uint8_t> input_file(const Case& c, std::vector<double>& loaded)
     for (auto x : s) loaded.push_back(x);
     scanfix::append_scan(file, h, s, c.order);
   }
-  return file;
 }
 
 // The argument of a window weighting as the weighting forms it.
@@ -250,20 +248,10 @@ Expected reference(const Case& c, const std::vector<double>& loaded) {
   return e;
 }
 
-void check(const Case& c) {
+// Compares one stored scan with the reference of its case.
+void check_scan(const Case& c, const scanfix::Scan& scan, const std::vector<double>& loaded) {
   SCOPED_TRACE(c.what);
-  const std::int64_t napod = 2 * std::max(c.nshort, c.nlong) - 1;
-  const std::int64_t nfft = pow2_above(napod) * (c.interp ? 2 : 1);
-  const double k = static_cast<double>(nfft) * (c.ismp * 1e-10);
-
-  console::Folder dir;
-  std::vector<double> loaded;
-  dir.put("in.scn", input_file(c, loaded));
-  const console::Result r = dir.run("fourierx", answers_of(c, k));
-  ASSERT_EQ(r.status, 0) << r.out;
-  const auto scans = scanfix::split_scans(dir.get("out.scn"));
-  ASSERT_EQ(scans.size(), 1u) << r.out;
-  const scanfix::Header& h = scans[0].header;
+  const scanfix::Header& h = scan.header;
   const Expected e = reference(c, loaded);
 
   EXPECT_EQ(scanfix::word(h, QQDKND), 1);
@@ -287,7 +275,7 @@ void check(const Case& c) {
   EXPECT_EQ(scanfix::word(h, QQTTYP), 2);
   EXPECT_EQ(scanfix::word(h, QQTSFT), 0);
 
-  const std::vector<double> got = true_values(scans[0]);
+  const std::vector<double> got = true_values(scan);
   ASSERT_EQ(got.size(), e.values.size());
   const double peak = e.peak;
   // Single-real rounding of the transform, or one step of an integer file.
@@ -305,6 +293,26 @@ void check(const Case& c) {
   }
   EXPECT_LE(worst, tol) << "worst at value " << at << ": " << got[at] << " against "
                         << e.values[at] << " (peak " << peak << ")";
+}
+
+// One run over a file holding one scan per case; the settings are those of
+// the first case (the others differ only in their scans).
+void check_run(const std::vector<Case>& cases) {
+  const Case& c = cases.front();
+  const std::int64_t napod = 2 * std::max(c.nshort, c.nlong) - 1;
+  const std::int64_t nfft = pow2_above(napod) * (c.interp ? 2 : 1);
+  const double k = static_cast<double>(nfft) * (c.ismp * 1e-10);
+
+  console::Folder dir;
+  std::vector<std::uint8_t> file;
+  std::vector<std::vector<double>> loaded(cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) append_case(file, cases[i], loaded[i]);
+  dir.put("in.scn", file);
+  const console::Result r = dir.run("fourierx", answers_of(c, k, cases.size()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto scans = scanfix::split_scans(dir.get("out.scn"));
+  ASSERT_EQ(scans.size(), cases.size()) << r.out;
+  for (std::size_t i = 0; i < cases.size(); ++i) check_scan(cases[i], scans[i], loaded[i]);
 }
 
 constexpr auto LE = scanfix::Order::Native;
@@ -337,7 +345,29 @@ TEST(FourierxSpectra, AgainstDirectDft) {
       {"dx 1e-4, NFFT 1024, FROM 5000 in band 1, TO 10000", 0, LE, 1100, 540, 540, 0, 1000000,
        false, false, 3, false, 2, 2, 512.0, 1024.0, {}, 512, 512, 64, 2},
   };
-  for (const Case& c : cases) check(c);
+  for (const Case& c : cases) check_run({c});
+}
+
+// Scans of one run whose centres lie in different halves of their
+// interferograms put the SHORT samples on different sides: every scan must
+// get the weights of its own side, also when the side changes back.
+TEST(FourierxSpectra, CentreSideChangesFromScanToScan) {
+  const Case first_half = {"centre in the first half", 0, LE, 256, 100, 100, 0, ISMP, true, true,
+                           3, false, 2, 2, {}, {}, {}, 8, 24, 8, 2};
+  Case second_half = first_half;
+  second_half.what = "centre in the second half";
+  second_half.cen = second_half.hdr_cen = 180;
+  Case again = first_half;
+  again.what = "centre in the first half again";
+  again.cen = again.hdr_cen = 90;
+  check_run({first_half, second_half, again});
+  Case step = first_half;
+  step.weight = 1;
+  step.apod = 5;
+  Case step_second = second_half;
+  step_second.weight = 1;
+  step_second.apod = 5;
+  check_run({step_second, step, step_second});
 }
 
 }  // namespace

@@ -4,15 +4,26 @@
 // single-precision real-to-complex transform of each scan, nothing else.
 //
 //   fourierx_floor make FILE NSCANS     writes the benchmark's input file
+//   fourierx_floor spawn PROGRAM        runs PROGRAM (standard input and output
+//                                       passed on) and writes its peak resident
+//                                       memory in KB and its wall time in
+//                                       seconds on standard error
 //   fourierx_floor [benchmark flags]    times the floor on $FOURIERX_BENCH_FILE
+//
+// The spawn mode exists because a process's peak resident memory includes
+// whatever its parent held when it forked: a launcher this small stays
+// below the program it measures.
 //
 // bench/fourierx/run_bench.py drives both and times fourierx on the same file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <fftw3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -139,10 +150,27 @@ void BM_ReadAndFftw(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndFftw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+int spawn(const char* prog) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid < 0) return 1;
+  if (pid == 0) {
+    ::execl(prog, prog, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage ru {};
+  if (::wait4(pid, &status, 0, &ru) != pid) return 1;
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  std::fprintf(stderr, "%ld %.6f\n", ru.ru_maxrss, wall.count());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "make") return make_file(argv[2], std::atoi(argv[3]));
+  if (argc == 3 && std::string(argv[1]) == "spawn") return spawn(argv[2]);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

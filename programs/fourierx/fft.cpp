@@ -5,9 +5,9 @@
 // factors are rounded to single reals (the second and third of a group by the
 // double- and triple-angle formulas), every butterfly is formed in double
 // precision and every element is rounded to a single real when a pass stores
-// it. Spectra made here are compared with spectra made before, so the
-// results must be that algorithm's, bit for bit. Two things make it fast
-// without changing a single bit:
+// it. The results are defined as that algorithm's, bit for bit, whichever
+// route below computes them. Two things make it fast without changing a
+// single bit:
 //
 //  - The twiddle factors come from tables filled once per run with exactly
 //    the values the per-group formulas give.
@@ -20,8 +20,8 @@
 //    vectors. IEEE arithmetic rounds each lane exactly as the scalar code
 //    does, and multiply-add fusion is off for the whole build.
 //
-// Sizes outside the tables (and the tiny ones) take the direct route, which
-// follows the algorithm step by step.
+// Sizes outside the tables, the tiny ones and any that is not a power of 2
+// take the direct route, which follows the algorithm step by step.
 #include "programs/fourierx/fft.h"
 
 #include <array>
@@ -131,8 +131,8 @@ __attribute__((noinline)) i64 group_level(int b) {
   return base;
 }
 
-// Real-FFT rotations c, s for m = 0..n/4 of each size n = 2^k up to
-// 2 * MAX_CFFT; size 2^k occupies entries 2^(k-2) - 1 .. 2^(k-1) - 1.
+// Real-FFT rotations c, s for m = 0..n/4 of each size n = 2^k (k = 2 up to
+// MAX_REAL_LOG2); size 2^k starts at entry 2^(k-2) - 1 + k.
 constexpr int MAX_REAL_LOG2 = MAX_LOG2 + 1;
 struct PairTable {
   std::array<float, (i64{1} << (MAX_REAL_LOG2 - 1)) + MAX_REAL_LOG2> c, s;
@@ -149,6 +149,8 @@ __attribute__((noinline)) i64 pair_level(int k) {
   }
   return base;
 }
+
+bool power_of_two(i64 n) { return n >= 1 && (n & (n - 1)) == 0; }
 
 int log2_of(i64 n) {
   int k = 0;
@@ -196,7 +198,9 @@ inline Four butterfly(Cx a0, Cx a1, Cx a2, Cx a3, bool pos, const Twiddle6* t) {
 // ---------------------------------------------------------------------------
 // Direct route: the bit-reversal permutation followed by the in-place passes.
 
-void bitrev(float* a, i64 n, i64 m) {
+// The exchanges stay inside the n elements for every power of 2; each is
+// checked all the same, as a size that is not one is not refused.
+void bitrev(const char* routine, float* a, i64 n, i64 m) {
   i64 h = n / 2, s = m, g = 1, q = (n / 4) / m, w = m, t = n, p = 2 * m;
   while (q >= 1) {
     for (i64 gi = 0; gi < g; ++gi) {
@@ -204,6 +208,7 @@ void bitrev(float* a, i64 n, i64 m) {
       for (i64 r = 0; r < q; ++r) {
         const i64 run = group + r * p;
         for (i64 l = run; l < run + w; ++l) {
+          if (h + l >= n || s + l >= n) outside(routine);
           std::swap(a[2 * (h + l)], a[2 * (s + l)]);
           std::swap(a[2 * (h + l) + 1], a[2 * (s + l) + 1]);
         }
@@ -229,8 +234,10 @@ inline i64 next_counter(i64 w) {
   return w + v;
 }
 
-void cfft_direct(float* a, i64 n, bool pos) {
-  bitrev(a, n, 1);
+// The passes touch 4e*g + 4e - 1 < n at most, so they stay inside the array
+// for any n.
+void cfft_direct(const char* routine, float* a, i64 n, bool pos) {
+  bitrev(routine, a, n, 1);
   i64 e = 1, groups = n / 4;
   while (e < n / 2) {
     i64 w = 0;
@@ -732,9 +739,9 @@ Route& route() {
   return r;
 }
 
-void cfft(float* a, i64 n, bool pos) {
-  if (n < MIN_FAST || n > MAX_CFFT) {
-    cfft_direct(a, n, pos);
+void cfft(const char* routine, float* a, i64 n, bool pos) {
+  if (n < MIN_FAST || n > MAX_CFFT || !power_of_two(n)) {
+    cfft_direct(routine, a, n, pos);
     return;
   }
   route().cfft(a, n, pos);
@@ -743,7 +750,7 @@ void cfft(float* a, i64 n, bool pos) {
 // All bin pairs m = 1..n/4 of a real FFT (or its inverse) of n points.
 void bin_pairs(float* a, i64 n, bool pos, bool inverse) {
   if (n < 4) return;
-  if (n <= 2 * MAX_CFFT) {
+  if (n <= 2 * MAX_CFFT && power_of_two(n)) {
     route().pairs(a, n, pos, inverse);
     return;
   }
@@ -810,13 +817,13 @@ bool detail::select_path(Path p) {
 void BITREV(std::span<float> a, std::int32_t n, std::int32_t m) {
   if (n < 4 || m < 1 || (n / 4) / m < 1) return;  // no exchange to make
   require("BITREV", a.size(), 0, 2 * i64{n});
-  bitrev(a.data(), n, m);
+  bitrev("BITREV", a.data(), n, m);
 }
 
 void CFFT(std::span<float> a, std::int32_t n, std::int32_t isign) {
   if (n < 2) return;
   require("CFFT", a.size(), 0, 2 * i64{n});
-  cfft(a.data(), n, isign > 0);
+  cfft("CFFT", a.data(), n, isign > 0);
 }
 
 void RFFT(std::span<float> a, std::int32_t n, std::int32_t isign) {
@@ -824,7 +831,7 @@ void RFFT(std::span<float> a, std::int32_t n, std::int32_t isign) {
   require("RFFT", a.size(), 0, i64{n} + 2);
   const bool pos = isign > 0;
   float* p = a.data();
-  cfft(p, n / 2, pos);
+  cfft("RFFT", p, n / 2, pos);
   const double z0r = p[0], z0i = p[1];
   p[0] = static_cast<float>(z0r + z0i);
   p[1] = 0.0f;
@@ -842,7 +849,7 @@ void RFFTI(std::span<float> a, std::int32_t n, std::int32_t isign) {
   p[0] = static_cast<float>(x0 + xh);
   p[1] = static_cast<float>(x0 - xh);
   bin_pairs(p, n, pos, true);
-  cfft(p, n / 2, pos);
+  cfft("RFFTI", p, n / 2, pos);
 }
 
 void PHCORR(std::span<float> spectrum, std::int32_t n, std::span<const float> phz, std::int32_t np) {

@@ -89,6 +89,22 @@ TEST(FftBits, SameAsTheLiteralAlgorithmAtEverySize) {
   restore_best();
 }
 
+// Sizes that are not powers of 2 are outside the transforms' domain, but
+// they are not refused: they get the literal algorithm's result and stay
+// inside the array.
+TEST(FftBits, OtherSizesFollowTheLiteralAlgorithm) {
+  for (std::int32_t n : {3, 5, 6, 12, 24, 40, 48, 96, 100, 1000, 1536, 6144}) {
+    for (Routine r : {Routine::cfft, Routine::rfft, Routine::rffti}) {
+      const std::size_t len = r == Routine::cfft ? 2 * std::size_t(n) : std::size_t(n) + 2;
+      std::vector<float> want = random_floats(len, n);
+      std::vector<float> got = want;
+      run(r, want, n, -1, true);
+      run(r, got, n, -1, false);
+      ASSERT_TRUE(same_bits(got, want)) << "n " << n << " routine " << int(r);
+    }
+  }
+}
+
 // Zeros of both signs, infinities, not-a-numbers and values of very
 // different size take the same path through the arithmetic.
 TEST(FftBits, SameAsTheLiteralAlgorithmOnUnusualValues) {

@@ -24,6 +24,7 @@
 // take the direct route, which follows the algorithm step by step.
 #include "programs/fourierx/fft.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>

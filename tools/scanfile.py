@@ -6,10 +6,16 @@ really wrote.
   scanfile.py make-ifg FILE [--scans N] [--points N]
       writes N interferogram scans (two-byte integers, alternating forward and
       reverse direction) of a broadband source seen through a few absorption
-      lines.
+      lines. Like a real instrument, the samples do not fall exactly on the
+      zero path difference and the optics add a little dispersion, differently
+      in the two directions, so the interferograms are not symmetric and a
+      transform without phase correction leaves part of the spectrum in the
+      imaginary part.
   scanfile.py show FILE
-      prints a summary line per scan and, for spectra, a coarse plot of the
-      magnitude with the deepest absorption lines found in it.
+      prints a summary line per scan and, for the first spectrum, a coarse
+      plot (the real part of a phase-corrected spectrum, else the magnitude)
+      with the absorption lines found in it; for phase-corrected spectra it
+      also tells how much is left in the imaginary part.
 
 Layout: every record is 512 bytes. A header record holds words 1 to 128 one
 byte each (bytes 0-127) and words 129 to 224 as little-endian 32-bit integers
@@ -25,7 +31,7 @@ REC = 512
 # Header words used here (word numbers of the scan header).
 QQDSRC, QQRMRK = 1, 33
 QQSYSV, QQDTYP, QQDKND, QQDREP, QQDYUN, QQDXUN = 65, 66, 67, 68, 69, 70
-QQMOTN, QQGAN1, QQGAN2, QQGAN3, QQAPOD, QQSSUN, QQISUN, QQBORD = 72, 74, 75, 76, 80, 83, 93, 94
+QQMOTN, QQGAN1, QQGAN2, QQGAN3, QQPHCR, QQAPOD, QQSSUN, QQISUN, QQBORD = 72, 74, 75, 76, 79, 80, 83, 93, 94
 QQFCDY, QQFCMS, QQFLEN, QQDSIZ, QQDSCL, QQSRCF = 129, 130, 131, 132, 133, 134
 QQIBDY, QQIBMS, QQIEDY, QQIEMS, QQIDUR, QQADDS = 135, 136, 137, 138, 139, 140
 QQADBT, QQADRG, QQISMP, QQISLP, QQIOFF, QQILEN, QQICEN = 142, 143, 145, 146, 147, 148, 149
@@ -95,23 +101,41 @@ def source(sigma):
     return s
 
 
+# Phase errors of the two scan directions: the sample nearest the zero path
+# difference lies this many sample intervals before it, and the dispersion
+# adds a phase quadratic in the wavenumber (radians at 10000 1/cm).
+PHASE_ERRORS = {0: (0.31, 0.6), 1: (-0.24, -0.4)}
+
+
+def interferogram(npts, nfft, dsig, centre, direction):
+    """The npts samples of one scan direction, the centre sample at index centre."""
+    shift, disp = PHASE_ERRORS[direction]
+    spec = []
+    for k in range(nfft // 2 + 1):
+        sigma = k * dsig
+        phi = 2.0 * math.pi * k * shift / nfft + disp * (sigma / 10000.0) ** 2
+        spec.append(source(sigma) * cmath.exp(1j * phi))
+    spec[nfft // 2] = complex(spec[nfft // 2].real, 0.0)
+    full = spec + [spec[nfft - k].conjugate() for k in range(nfft // 2 + 1, nfft)]
+    ifg = [v.real for v in fft([v.conjugate() for v in full])]   # inverse transform
+    return [ifg[(j - centre) % nfft] for j in range(npts)]
+
+
 def make_ifg(path, nscans=4, npts=8192):
     dx_cm = 3.164e-5                 # half a HeNe wavelength, in cm
     nfft = 1
     while nfft < 2 * npts:
         nfft *= 2
     dsig = 1.0 / (nfft * dx_cm)
-    spec = [complex(source(k * dsig), 0.0) for k in range(nfft // 2 + 1)]
-    full = spec + [spec[nfft - k].conjugate() for k in range(nfft // 2 + 1, nfft)]
-    ifg = [v.real for v in fft(full)]            # symmetric interferogram, centre at 0
     centre = npts // 4                           # short side before the centre
-    samples = [ifg[(j - centre) % nfft] for j in range(npts)]
-    peak = max(abs(v) for v in samples)
+    scans = {d: interferogram(npts, nfft, dsig, centre, d) for d in (0, 1)}
+    peak = max(abs(v) for d in scans for v in scans[d])
     scale = 30000.0 / peak
     day0 = 739237                                # 2025-01-01 as a day number
     nrec = (npts - 1) // 256 + 1
     with open(path, "xb") as f:
         for s in range(nscans):
+            samples = scans[s % 2]
             noise_seed = 12345 + s
             data = bytearray(nrec * REC)
             for j, v in enumerate(samples):
@@ -157,6 +181,7 @@ def read_scans(path):
 
 def show(path):
     kinds = {0: "interferogram", 1: "spectrum"}
+    shown = False
     for i, (h, vals) in enumerate(read_scans(path), start=1):
         print("scan %d: %s, type %d, rep %d, %d values, direction %d, frame %d" %
               (i, kinds.get(h[QQDKND], "?"), h[QQDTYP], h[QQDREP], h[QQDSIZ], h[QQMOTN], h[QQSRCF]))
@@ -164,12 +189,25 @@ def show(path):
             continue
         scale = 1e-12 if h[QQSSUN] == 2 else 1e-10
         ds = 1.0 / (h[QQSTSZ] * scale * h[QQSSMP])
-        pts = [(h[QQSOFF] + k * h[QQSSLP]) * ds for k in range(len(vals) // 2)]
-        mag = [math.hypot(vals[2 * k], vals[2 * k + 1]) for k in range(len(vals) // 2)]
-        print("   wavenumbers %.1f to %.1f 1/cm, bin width %.4f 1/cm" % (pts[0], pts[-1], ds))
-        if i == 1:
-            plot(pts, mag)
-            dips(pts, mag)
+        n = len(vals) // 2
+        pts = [(h[QQSOFF] + k * h[QQSSLP]) * ds for k in range(n)]
+        re = [vals[2 * k] for k in range(n)]
+        im = [vals[2 * k + 1] for k in range(n)]
+        corrected = h[QQPHCR] == 1
+        print("   wavenumbers %.1f to %.1f 1/cm, bin width %.4f 1/cm%s" %
+              (pts[0], pts[-1], ds, ", phase corrected" if corrected else ""))
+        if corrected:
+            top = max(abs(v) for v in re) or 1.0
+            strong = [k for k in range(n) if abs(re[k]) > 0.1 * top]
+            ratio = math.sqrt(sum(im[k] ** 2 for k in strong) / (sum(re[k] ** 2 for k in strong) or 1.0))
+            print("   left in the imaginary part: %.2f%% (rms, where the spectrum is strong)" %
+                  (100.0 * ratio))
+        if not shown:
+            shown = True
+            values = re if corrected else [math.hypot(a, b) for a, b in zip(re, im)]
+            print("   %s:" % ("real part" if corrected else "magnitude"))
+            plot(pts, values)
+            dips(pts, values)
 
 
 def plot(pts, mag, width=64, rows=12):
@@ -187,22 +225,32 @@ def plot(pts, mag, width=64, rows=12):
 
 
 def dips(pts, mag):
-    """Deepest narrow dips relative to a running maximum: the absorption lines."""
+    """Narrow dips below the continuum on both sides: the absorption lines.
+
+    The continuum at a point is the lower of the highest values within 80 1/cm
+    to its left and to its right, so that a steep flank is no dip; only
+    places where the continuum is at least a tenth of the spectrum's maximum
+    count."""
+    step = abs(pts[1] - pts[0]) if len(pts) > 1 else 1.0
+    half = max(3, int(round(80.0 / step)))
+    near = max(1, int(round(10.0 / step)))
+    top = max(mag) or 1.0
     found = []
-    half = 40
     for k in range(half, len(mag) - half):
         m = mag[k]
-        if m == min(mag[k - 5:k + 6]):
-            around = max(mag[k - half:k + half])
-            if around > 0 and 1.0 - m / around > 0.2:
-                found.append((1.0 - m / around, pts[k]))
+        if m != min(mag[k - near:k + near + 1]):
+            continue
+        cont = min(max(mag[k - half:k]), max(mag[k + 1:k + half + 1]))
+        if cont > 0.1 * top and 1.0 - m / cont > 0.08:
+            found.append((1.0 - m / cont, pts[k]))
     found.sort(reverse=True)
     picked = []
     for depth, p in found:
         if all(abs(p - q) > 60.0 for _, q in picked):
             picked.append((depth, p))
+    picked = sorted(picked[:len(LINES)], key=lambda t: t[1])
     print("   absorption lines found: " +
-          ", ".join("%.0f 1/cm" % p for _, p in sorted(picked[:len(LINES)], key=lambda t: t[1])))
+          ", ".join("%.0f 1/cm (%.0f%% deep)" % (p, 100 * d) for d, p in picked))
     print("   lines put into the sample: " + ", ".join("%.0f 1/cm" % c for c, _, _ in LINES))
 
 

@@ -322,8 +322,9 @@ TEST(FourierxSpectra, AgainstDirectDft) {
   const Case cases[] = {
       // what, in, order, len, cen, hdr_cen, alia, ismp, dc, delx, apod, interp, out, rep,
       // from, to (bins), centre, short, long, phase n, weight
-      {"boxcar, two-byte in, single reals out, complex, the whole of band 0", 0, LE, 256, 100, 100,
-       0, ISMP, false, false, 0, false, 2, 2, {}, {}, {}, 16, 16, {}, 0},
+      {"boxcar, two-byte in, single reals out, complex, the whole of band 0; a ramp answered "
+       "without phase points weights nothing", 0, LE, 256, 100, 100,
+       0, ISMP, false, false, 0, false, 2, 2, {}, {}, {}, 16, 40, {}, 2},
       {"KB3 with DC removal and DELX, four-byte out, real part, phase interpolated, ramp", 0, LE,
        256, 100, 100, 0, ISMP, true, true, 3, false, 1, 0, 4.2, 18.3, {}, 8, 24, 8, 2},
       {"KB5, four-byte in, two-byte out, imaginary part, band 1 reversed, phase bin by bin, step",

@@ -269,7 +269,7 @@ void cfft_direct(const char* routine, float* a, i64 n, bool pos) {
 }
 
 // ---------------------------------------------------------------------------
-// Fast route: self-sorting passes over split buffers, eight lanes at a time.
+// Fast route: self-sorting passes over split buffers, several lanes at a time.
 //
 // Write D_j for the data after radix-4 pass j, laid out as rows: row q
 // (q < 4^j) holds M_j = N/4^j values, D_j[q*M_j + h] being the in-place
@@ -283,20 +283,27 @@ void cfft_direct(const char* routine, float* a, i64 n, bool pos) {
 // interleaved (M = 2).
 //
 // The kernels are templates on the instruction set (ISA_PLAIN, ISA_AVX2,
-// ISA_AVX512); each entry point below is compiled for one of them and has
-// the whole route inlined into it.
+// ISA_AVX512), which fixes the number of double lanes L (4, 4, 8); each
+// entry point below is compiled for one of them and has the whole route
+// inlined into it.
 
 // The vector helpers are inlined into entry points compiled for wide
 // vectors, so the calling convention for wide vectors (which the compiler
 // warns may differ between targets) never applies to them.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-typedef float v8f __attribute__((vector_size(32)));
-typedef float v16f __attribute__((vector_size(64)));
-typedef double v8d __attribute__((vector_size(64)));
-typedef std::int64_t v8l __attribute__((vector_size(64)));
-
 constexpr int ISA_PLAIN = 0, ISA_AVX2 = 1, ISA_AVX512 = 2;
+constexpr int lanes(int isa) { return isa == ISA_AVX512 ? 8 : 4; }
+
+// Vectors of L lanes: singles (f), twice as many singles (f2), doubles (d)
+// and lane masks (m).
+template <int L>
+struct V {
+  typedef float f __attribute__((vector_size(4 * L)));
+  typedef float f2 __attribute__((vector_size(8 * L)));
+  typedef double d __attribute__((vector_size(8 * L)));
+  typedef std::int64_t m __attribute__((vector_size(8 * L)));
+};
 
 #define FFT_INLINE inline __attribute__((always_inline))
 
@@ -304,73 +311,118 @@ constexpr int ISA_PLAIN = 0, ISA_AVX2 = 1, ISA_AVX512 = 2;
 #define FFT_HAVE_CLONES 1
 #define FFT_AVX512 __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw")))
 #define FFT_AVX2 __attribute__((target("avx2")))
-// Eight singles to eight doubles in one instruction (the generic conversion
-// is split into halves). Not forced inline: it may only be inlined where the
+// Singles to doubles in one instruction (the generic conversion is split
+// into halves). Not forced inline: they may only be inlined where their
 // instruction set is enabled, which the flattened entry points provide.
-FFT_AVX512 inline v8d widen_avx512(v8f x) { return (v8d)_mm512_maskz_cvtps_pd((__mmask8)0xFF, (__m256)x); }
+FFT_AVX512 inline V<8>::d widen_avx512(V<8>::f x) {
+  return (V<8>::d)_mm512_maskz_cvtps_pd((__mmask8)0xFF, (__m256)x);
+}
+FFT_AVX2 inline V<4>::d widen_avx2(V<4>::f x) { return (V<4>::d)_mm256_cvtps_pd((__m128)x); }
 #endif
 
 template <int Isa>
-FFT_INLINE v8d widen(v8f x) {
+FFT_INLINE typename V<lanes(Isa)>::d widen(typename V<lanes(Isa)>::f x) {
 #ifdef FFT_HAVE_CLONES
   if constexpr (Isa == ISA_AVX512) return widen_avx512(x);
+  if constexpr (Isa == ISA_AVX2) return widen_avx2(x);
 #endif
-  return __builtin_convertvector(x, v8d);
+  return __builtin_convertvector(x, typename V<lanes(Isa)>::d);
+}
+
+template <int L>
+FFT_INLINE typename V<L>::f narrow(typename V<L>::d x) {
+  return __builtin_convertvector(x, typename V<L>::f);
 }
 
 template <int Isa>
-FFT_INLINE v8d ld8(const float* p) {
-  v8f v;
+FFT_INLINE typename V<lanes(Isa)>::d ld(const float* p) {
+  typename V<lanes(Isa)>::f v;
   std::memcpy(&v, p, sizeof v);
   return widen<Isa>(v);
 }
-FFT_INLINE void st8(float* p, v8d v) {
-  const v8f f = __builtin_convertvector(v, v8f);
+template <int L>
+FFT_INLINE void st(float* p, typename V<L>::d v) {
+  const typename V<L>::f f = narrow<L>(v);
   std::memcpy(p, &f, sizeof f);
 }
-FFT_INLINE v16f ld16(const float* p) {
-  v16f v;
+template <int L>
+FFT_INLINE typename V<L>::f2 ld2(const float* p) {
+  typename V<L>::f2 v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-FFT_INLINE v8f evens(v16f v) { return __builtin_shufflevector(v, v, 0, 2, 4, 6, 8, 10, 12, 14); }
-FFT_INLINE v8f odds(v16f v) { return __builtin_shufflevector(v, v, 1, 3, 5, 7, 9, 11, 13, 15); }
-// Eight interleaved complex values into their real and imaginary parts.
-template <int Isa>
-FFT_INLINE void ld8c(const float* p, v8d& re, v8d& im) {
-  const v16f v = ld16(p);
-  re = widen<Isa>(evens(v));
-  im = widen<Isa>(odds(v));
+
+// Shuffles of 2L singles: the even or odd ones, forwards or backwards, and
+// the interleaving of two vectors of L (forwards or backwards).
+template <int L, std::size_t... I>
+FFT_INLINE typename V<L>::f evens_(typename V<L>::f2 v, std::index_sequence<I...>) {
+  return __builtin_shufflevector(v, v, (2 * I)...);
 }
-// The same, last value first.
-template <int Isa>
-FFT_INLINE void ld8c_reversed(const float* p, v8d& re, v8d& im) {
-  const v16f v = ld16(p);
-  re = widen<Isa>(__builtin_shufflevector(v, v, 14, 12, 10, 8, 6, 4, 2, 0));
-  im = widen<Isa>(__builtin_shufflevector(v, v, 15, 13, 11, 9, 7, 5, 3, 1));
+template <int L, std::size_t... I>
+FFT_INLINE typename V<L>::f odds_(typename V<L>::f2 v, std::index_sequence<I...>) {
+  return __builtin_shufflevector(v, v, (2 * I + 1)...);
+}
+template <int L, std::size_t... I>
+FFT_INLINE typename V<L>::f evens_rev_(typename V<L>::f2 v, std::index_sequence<I...>) {
+  return __builtin_shufflevector(v, v, (2 * (L - 1 - I))...);
+}
+template <int L, std::size_t... I>
+FFT_INLINE typename V<L>::f odds_rev_(typename V<L>::f2 v, std::index_sequence<I...>) {
+  return __builtin_shufflevector(v, v, (2 * (L - 1 - I) + 1)...);
+}
+template <int L, std::size_t... I>
+FFT_INLINE typename V<L>::f2 interleave_(typename V<L>::f r, typename V<L>::f i, std::index_sequence<I...>) {
+  return __builtin_shufflevector(r, i, ((I % 2) * L + I / 2)...);
+}
+template <int L, std::size_t... I>
+FFT_INLINE typename V<L>::f2 interleave_rev_(typename V<L>::f r, typename V<L>::f i, std::index_sequence<I...>) {
+  return __builtin_shufflevector(r, i, ((I % 2) * L + (L - 1 - I / 2))...);
+}
+template <int L>
+FFT_INLINE typename V<L>::f evens(typename V<L>::f2 v) {
+  return evens_<L>(v, std::make_index_sequence<L>{});
+}
+template <int L>
+FFT_INLINE typename V<L>::f odds(typename V<L>::f2 v) {
+  return odds_<L>(v, std::make_index_sequence<L>{});
+}
+
+// L interleaved complex values into their real and imaginary parts; with
+// Reversed the last value comes first.
+template <int Isa, bool Reversed = false>
+FFT_INLINE void ldc(const float* p, typename V<lanes(Isa)>::d& re, typename V<lanes(Isa)>::d& im) {
+  constexpr int L = lanes(Isa);
+  const typename V<L>::f2 v = ld2<L>(p);
+  if (Reversed) {
+    re = widen<Isa>(evens_rev_<L>(v, std::make_index_sequence<L>{}));
+    im = widen<Isa>(odds_rev_<L>(v, std::make_index_sequence<L>{}));
+  } else {
+    re = widen<Isa>(evens<L>(v));
+    im = widen<Isa>(odds<L>(v));
+  }
 }
 // And back.
-FFT_INLINE void st8c(float* p, v8d re, v8d im) {
-  const v8f r = __builtin_convertvector(re, v8f), i = __builtin_convertvector(im, v8f);
-  const v16f v = __builtin_shufflevector(r, i, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
-  std::memcpy(p, &v, sizeof v);
-}
-FFT_INLINE void st8c_reversed(float* p, v8d re, v8d im) {
-  const v8f r = __builtin_convertvector(re, v8f), i = __builtin_convertvector(im, v8f);
-  const v16f v = __builtin_shufflevector(r, i, 7, 15, 6, 14, 5, 13, 4, 12, 3, 11, 2, 10, 1, 9, 0, 8);
+template <int L, bool Reversed = false>
+FFT_INLINE void stc(float* p, typename V<L>::d re, typename V<L>::d im) {
+  const typename V<L>::f r = narrow<L>(re), i = narrow<L>(im);
+  const typename V<L>::f2 v = Reversed ? interleave_rev_<L>(r, i, std::make_index_sequence<2 * L>{})
+                                       : interleave_<L>(r, i, std::make_index_sequence<2 * L>{});
   std::memcpy(p, &v, sizeof v);
 }
 
+template <int L>
 struct V4 {
-  v8d r0, i0, r1, i1, r2, i2, r3, i3;
+  typename V<L>::d r0, i0, r1, i1, r2, i2, r3, i3;
 };
 
-// The butterfly on eight lanes without the twiddle products.
-template <bool Pos>
-FFT_INLINE V4 butterfly8(v8d a0r, v8d a0i, v8d a1r, v8d a1i, v8d a2r, v8d a2i, v8d a3r, v8d a3i) {
-  const v8d s01r = a0r + a1r, s01i = a0i + a1i, s23r = a2r + a3r, s23i = a2i + a3i;
-  const v8d dr = a0r - a1r, di = a0i - a1i, ddr = a2r - a3r, ddi = a2i - a3i;
-  V4 x;
+// The butterfly on L lanes without the twiddle products.
+template <int L, bool Pos>
+FFT_INLINE V4<L> butterfly_v(typename V<L>::d a0r, typename V<L>::d a0i, typename V<L>::d a1r,
+                             typename V<L>::d a1i, typename V<L>::d a2r, typename V<L>::d a2i,
+                             typename V<L>::d a3r, typename V<L>::d a3i) {
+  const typename V<L>::d s01r = a0r + a1r, s01i = a0i + a1i, s23r = a2r + a3r, s23i = a2i + a3i;
+  const typename V<L>::d dr = a0r - a1r, di = a0i - a1i, ddr = a2r - a3r, ddi = a2i - a3i;
+  V4<L> x;
   x.r0 = s01r + s23r;
   x.i0 = s01i + s23i;
   x.r2 = s01r - s23r;
@@ -389,29 +441,30 @@ FFT_INLINE V4 butterfly8(v8d a0r, v8d a0i, v8d a1r, v8d a1i, v8d a2r, v8d a2i, v
   return x;
 }
 
-// Twiddles of eight lanes, for the positive sign.
-struct Tw8 {
-  v8d c1, s1, c2, s2, c3, s3;
+// Twiddles of L lanes, for the positive sign.
+template <int L>
+struct TwV {
+  typename V<L>::d c1, s1, c2, s2, c3, s3;
 };
 template <int Isa>
-FFT_INLINE Tw8 tw8(i64 idx) {
-  Tw8 t;
-  t.c1 = ld8<Isa>(&group_table.c1[idx]);
-  t.s1 = ld8<Isa>(&group_table.s1[idx]);
-  t.c2 = ld8<Isa>(&group_table.c2[idx]);
-  t.s2 = ld8<Isa>(&group_table.s2[idx]);
-  t.c3 = ld8<Isa>(&group_table.c3[idx]);
-  t.s3 = ld8<Isa>(&group_table.s3[idx]);
+FFT_INLINE TwV<lanes(Isa)> tw_load(i64 idx) {
+  TwV<lanes(Isa)> t;
+  t.c1 = ld<Isa>(&group_table.c1[idx]);
+  t.s1 = ld<Isa>(&group_table.s1[idx]);
+  t.c2 = ld<Isa>(&group_table.c2[idx]);
+  t.s2 = ld<Isa>(&group_table.s2[idx]);
+  t.c3 = ld<Isa>(&group_table.c3[idx]);
+  t.s3 = ld<Isa>(&group_table.s3[idx]);
   return t;
 }
 
 // z times (c + i s) with s of the given sign, from the positive s. For the
 // negative sign, x - y*(-s) and x*(-s) + y are written x + y*s and y - x*s:
 // the same roundings, without the negations.
-template <bool Pos>
-FFT_INLINE void rotate8(v8d& r, v8d& i, v8d c, v8d s) {
-  const v8d nr = Pos ? r * c - i * s : r * c + i * s;
-  const v8d ni = Pos ? r * s + i * c : i * c - r * s;
+template <int L, bool Pos>
+FFT_INLINE void rotate_v(typename V<L>::d& r, typename V<L>::d& i, typename V<L>::d c, typename V<L>::d s) {
+  const typename V<L>::d nr = Pos ? r * c - i * s : r * c + i * s;
+  const typename V<L>::d ni = Pos ? r * s + i * c : i * c - r * s;
   r = nr;
   i = ni;
 }
@@ -419,12 +472,12 @@ FFT_INLINE void rotate8(v8d& r, v8d& i, v8d c, v8d s) {
 // The twiddle products of results 1 to 3; lanes set in `skip` (a group
 // whose counter is 0) keep their values unmultiplied, as the in-place
 // algorithm skips the products for its first group.
-template <bool Pos, bool Blend>
-FFT_INLINE void rotate3(V4& x, const Tw8& t, v8l skip) {
-  v8d r1 = x.r1, i1 = x.i1, r2 = x.r2, i2 = x.i2, r3 = x.r3, i3 = x.i3;
-  rotate8<Pos>(r1, i1, t.c1, t.s1);
-  rotate8<Pos>(r2, i2, t.c2, t.s2);
-  rotate8<Pos>(r3, i3, t.c3, t.s3);
+template <int L, bool Pos, bool Blend>
+FFT_INLINE void rotate3(V4<L>& x, const TwV<L>& t, typename V<L>::m skip) {
+  typename V<L>::d r1 = x.r1, i1 = x.i1, r2 = x.r2, i2 = x.i2, r3 = x.r3, i3 = x.i3;
+  rotate_v<L, Pos>(r1, i1, t.c1, t.s1);
+  rotate_v<L, Pos>(r2, i2, t.c2, t.s2);
+  rotate_v<L, Pos>(r3, i3, t.c3, t.s3);
   if (Blend) {
     x.r1 = skip ? x.r1 : r1;
     x.i1 = skip ? x.i1 : i1;
@@ -447,73 +500,82 @@ struct Split {
   float* im;
 };
 
-// Eight values h..h+7 of row q of a pass with M >= 8 values per row. With
+// Values h..h+L-1 of row q of a pass with M >= L values per row. With
 // Interleaved the source is the caller's array in natural order (the first
 // pass, one row).
 template <int Isa, bool Pos, bool Interleaved, bool First>
 FFT_INLINE void wide_block(const float* src_il, Split src, Split dst, i64 in, i64 o0, i64 o1, i64 o2, i64 o3, i64 m,
                            i64 h, i64 tbase) {
-  v8d a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i;
+  constexpr int L = lanes(Isa);
+  typename V<L>::d a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i;
   if (Interleaved) {
-    ld8c<Isa>(src_il + 2 * (h), a0r, a0i);
-    ld8c<Isa>(src_il + 2 * (2 * m + h), a1r, a1i);
-    ld8c<Isa>(src_il + 2 * (m + h), a2r, a2i);
-    ld8c<Isa>(src_il + 2 * (3 * m + h), a3r, a3i);
+    ldc<Isa>(src_il + 2 * (h), a0r, a0i);
+    ldc<Isa>(src_il + 2 * (2 * m + h), a1r, a1i);
+    ldc<Isa>(src_il + 2 * (m + h), a2r, a2i);
+    ldc<Isa>(src_il + 2 * (3 * m + h), a3r, a3i);
   } else {
-    a0r = ld8<Isa>(src.re + in + h);
-    a0i = ld8<Isa>(src.im + in + h);
-    a1r = ld8<Isa>(src.re + in + 2 * m + h);
-    a1i = ld8<Isa>(src.im + in + 2 * m + h);
-    a2r = ld8<Isa>(src.re + in + m + h);
-    a2i = ld8<Isa>(src.im + in + m + h);
-    a3r = ld8<Isa>(src.re + in + 3 * m + h);
-    a3i = ld8<Isa>(src.im + in + 3 * m + h);
+    a0r = ld<Isa>(src.re + in + h);
+    a0i = ld<Isa>(src.im + in + h);
+    a1r = ld<Isa>(src.re + in + 2 * m + h);
+    a1i = ld<Isa>(src.im + in + 2 * m + h);
+    a2r = ld<Isa>(src.re + in + m + h);
+    a2i = ld<Isa>(src.im + in + m + h);
+    a3r = ld<Isa>(src.re + in + 3 * m + h);
+    a3i = ld<Isa>(src.im + in + 3 * m + h);
   }
-  V4 x = butterfly8<Pos>(a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i);
-  rotate3<Pos, First>(x, tw8<Isa>(tbase + h), v8l{-1, 0, 0, 0, 0, 0, 0, 0});
-  st8(dst.re + o0 + h, x.r0);
-  st8(dst.im + o0 + h, x.i0);
-  st8(dst.re + o1 + h, x.r1);
-  st8(dst.im + o1 + h, x.i1);
-  st8(dst.re + o2 + h, x.r2);
-  st8(dst.im + o2 + h, x.i2);
-  st8(dst.re + o3 + h, x.r3);
-  st8(dst.im + o3 + h, x.i3);
+  V4<L> x = butterfly_v<L, Pos>(a0r, a0i, a1r, a1i, a2r, a2i, a3r, a3i);
+  typename V<L>::m first{};
+  first[0] = -1;
+  rotate3<L, Pos, First>(x, tw_load<Isa>(tbase + h), first);
+  st<L>(dst.re + o0 + h, x.r0);
+  st<L>(dst.im + o0 + h, x.i0);
+  st<L>(dst.re + o1 + h, x.r1);
+  st<L>(dst.im + o1 + h, x.i1);
+  st<L>(dst.re + o2 + h, x.r2);
+  st<L>(dst.im + o2 + h, x.i2);
+  st<L>(dst.re + o3 + h, x.r3);
+  st<L>(dst.im + o3 + h, x.i3);
 }
 
 template <int Isa, bool Pos, bool Interleaved>
 FFT_INLINE void wide_pass(const float* src_il, Split src, Split dst, i64 rows, i64 m, i64 tbase) {
+  constexpr int L = lanes(Isa);
   for (i64 q = 0; q < rows; ++q) {
     const i64 in = q * 4 * m;
     const i64 o0 = q * m, o1 = (rows + q) * m, o2 = (2 * rows + q) * m, o3 = (3 * rows + q) * m;
     // h = 0 is the group whose counter is 0.
     wide_block<Isa, Pos, Interleaved, true>(src_il, src, dst, in, o0, o1, o2, o3, m, 0, tbase);
-    for (i64 h = 8; h < m; h += 8)
+    for (i64 h = L; h < m; h += L)
       wide_block<Isa, Pos, Interleaved, false>(src_il, src, dst, in, o0, o1, o2, o3, m, h, tbase);
   }
 }
 
-// Lane l of a small-row pass (M = 1, 2 or 4 values per row) covers row
-// q0 + l/M, value l%M; its input s of the butterfly sits at float
-// (l/M)*4M + s*M + l%M of the 32 consecutive source values of those rows.
-constexpr int small_index(int m, int s, int l) { return (l / m) * 4 * m + s * m + l % m; }
+// Lane l of a small-row pass (M < L values per row) covers row q0 + l/M,
+// value l%M; its input s of the butterfly sits at single
+// (l/M)*4M + s*M + l%M of the 4L consecutive source values of those rows.
+constexpr std::size_t small_index(int m, int s, std::size_t l) { return (l / m) * 4 * m + s * m + l % m; }
 
+template <int Isa, int M, int S, std::size_t... I>
+FFT_INLINE typename V<lanes(Isa)>::d gather_small_(typename V<lanes(Isa)>::f2 lo, typename V<lanes(Isa)>::f2 hi,
+                                                   std::index_sequence<I...>) {
+  return widen<Isa>(__builtin_shufflevector(lo, hi, small_index(M, S, I)...));
+}
 template <int Isa, int M, int S>
-FFT_INLINE v8d gather_small(v16f lo, v16f hi) {
-  return widen<Isa>(__builtin_shufflevector(lo, hi, small_index(M, S, 0), small_index(M, S, 1),
-                                            small_index(M, S, 2), small_index(M, S, 3), small_index(M, S, 4),
-                                            small_index(M, S, 5), small_index(M, S, 6), small_index(M, S, 7)));
+FFT_INLINE typename V<lanes(Isa)>::d gather_small(typename V<lanes(Isa)>::f2 lo, typename V<lanes(Isa)>::f2 hi) {
+  return gather_small_<Isa, M, S>(lo, hi, std::make_index_sequence<lanes(Isa)>{});
 }
 
-// A pass with M < 8 values per row, eight lanes over (row, value). With
+// A pass with M < L values per row, the lanes over (row, value). With
 // Interleaved the result is the caller's array in natural order (M = 1).
 template <int Isa, bool Pos, int M, bool Interleaved>
 FFT_INLINE void small_pass(Split src, Split dst, float* dst_il, i64 rows, i64 tbase) {
+  constexpr int L = lanes(Isa);
+  static_assert(M < L && L % M == 0);
   // Lane twiddles repeat with period M; lanes with value 0 skip them.
-  Tw8 t{};
-  v8l skip{};
+  TwV<L> t{};
+  typename V<L>::m skip{};
   if (M > 1) {
-    for (int l = 0; l < 8; ++l) {
+    for (int l = 0; l < L; ++l) {
       const i64 k = tbase + l % M;
       t.c1[l] = group_table.c1[k];
       t.s1[l] = group_table.s1[k];
@@ -524,28 +586,30 @@ FFT_INLINE void small_pass(Split src, Split dst, float* dst_il, i64 rows, i64 tb
       skip[l] = (l % M == 0) ? -1 : 0;
     }
   }
-  for (i64 q = 0; q < rows; q += 8 / M) {
-    const v16f rlo = ld16(src.re + q * 4 * M), rhi = ld16(src.re + q * 4 * M + 16);
-    const v16f ilo = ld16(src.im + q * 4 * M), ihi = ld16(src.im + q * 4 * M + 16);
-    V4 x = butterfly8<Pos>(gather_small<Isa, M, 0>(rlo, rhi), gather_small<Isa, M, 0>(ilo, ihi),
-                           gather_small<Isa, M, 2>(rlo, rhi), gather_small<Isa, M, 2>(ilo, ihi),
-                           gather_small<Isa, M, 1>(rlo, rhi), gather_small<Isa, M, 1>(ilo, ihi),
-                           gather_small<Isa, M, 3>(rlo, rhi), gather_small<Isa, M, 3>(ilo, ihi));
-    if (M > 1) rotate3<Pos, true>(x, t, skip);
+  for (i64 q = 0; q < rows; q += L / M) {
+    const float* pr = src.re + q * 4 * M;
+    const float* pi = src.im + q * 4 * M;
+    const typename V<L>::f2 rlo = ld2<L>(pr), rhi = ld2<L>(pr + 2 * L);
+    const typename V<L>::f2 ilo = ld2<L>(pi), ihi = ld2<L>(pi + 2 * L);
+    V4<L> x = butterfly_v<L, Pos>(gather_small<Isa, M, 0>(rlo, rhi), gather_small<Isa, M, 0>(ilo, ihi),
+                                  gather_small<Isa, M, 2>(rlo, rhi), gather_small<Isa, M, 2>(ilo, ihi),
+                                  gather_small<Isa, M, 1>(rlo, rhi), gather_small<Isa, M, 1>(ilo, ihi),
+                                  gather_small<Isa, M, 3>(rlo, rhi), gather_small<Isa, M, 3>(ilo, ihi));
+    if (M > 1) rotate3<L, Pos, true>(x, t, skip);
     if (Interleaved) {
-      st8c(dst_il + 2 * (q), x.r0, x.i0);
-      st8c(dst_il + 2 * (rows + q), x.r1, x.i1);
-      st8c(dst_il + 2 * (2 * rows + q), x.r2, x.i2);
-      st8c(dst_il + 2 * (3 * rows + q), x.r3, x.i3);
+      stc<L>(dst_il + 2 * (q), x.r0, x.i0);
+      stc<L>(dst_il + 2 * (rows + q), x.r1, x.i1);
+      stc<L>(dst_il + 2 * (2 * rows + q), x.r2, x.i2);
+      stc<L>(dst_il + 2 * (3 * rows + q), x.r3, x.i3);
     } else {
-      st8(dst.re + q * M, x.r0);
-      st8(dst.im + q * M, x.i0);
-      st8(dst.re + (rows + q) * M, x.r1);
-      st8(dst.im + (rows + q) * M, x.i1);
-      st8(dst.re + (2 * rows + q) * M, x.r2);
-      st8(dst.im + (2 * rows + q) * M, x.i2);
-      st8(dst.re + (3 * rows + q) * M, x.r3);
-      st8(dst.im + (3 * rows + q) * M, x.i3);
+      st<L>(dst.re + q * M, x.r0);
+      st<L>(dst.im + q * M, x.i0);
+      st<L>(dst.re + (rows + q) * M, x.r1);
+      st<L>(dst.im + (rows + q) * M, x.i1);
+      st<L>(dst.re + (2 * rows + q) * M, x.r2);
+      st<L>(dst.im + (2 * rows + q) * M, x.i2);
+      st<L>(dst.re + (3 * rows + q) * M, x.r3);
+      st<L>(dst.im + (3 * rows + q) * M, x.i3);
     }
   }
 }
@@ -555,12 +619,13 @@ FFT_INLINE void small_pass(Split src, Split dst, float* dst_il, i64 rows, i64 tb
 // second.
 template <int Isa>
 FFT_INLINE void radix2_pass(Split src, float* dst_il, i64 half) {
-  for (i64 p = 0; p < half; p += 8) {
-    const v16f r = ld16(src.re + 2 * p), i = ld16(src.im + 2 * p);
-    const v8d ar = widen<Isa>(evens(r)), br = widen<Isa>(odds(r));
-    const v8d ai = widen<Isa>(evens(i)), bi = widen<Isa>(odds(i));
-    st8c(dst_il + 2 * p, ar + br, ai + bi);
-    st8c(dst_il + 2 * (p + half), ar - br, ai - bi);
+  constexpr int L = lanes(Isa);
+  for (i64 p = 0; p < half; p += L) {
+    const typename V<L>::f2 r = ld2<L>(src.re + 2 * p), i = ld2<L>(src.im + 2 * p);
+    const typename V<L>::d ar = widen<Isa>(evens<L>(r)), br = widen<Isa>(odds<L>(r));
+    const typename V<L>::d ai = widen<Isa>(evens<L>(i)), bi = widen<Isa>(odds<L>(i));
+    stc<L>(dst_il + 2 * p, ar + br, ai + bi);
+    stc<L>(dst_il + 2 * (p + half), ar - br, ai - bi);
   }
 }
 
@@ -572,6 +637,7 @@ Buffers buffers;
 
 template <int Isa, bool Pos>
 FFT_INLINE void cfft_fast_body(float* a, i64 n) {
+  constexpr int L = lanes(Isa);
   const int lg = log2_of(n);
   const int radix4 = lg / 2;  // number of radix-4 passes
   const int passes = radix4 + (lg % 2);
@@ -592,10 +658,10 @@ FFT_INLINE void cfft_fast_body(float* a, i64 n) {
     const bool last = (j == passes);
     if (j == 1) {
       wide_pass<Isa, Pos, true>(a, {}, chain[1], rows, m, tbase);
-    } else if (m >= 8) {
+    } else if (m >= L) {
       wide_pass<Isa, Pos, false>(nullptr, chain[j - 1], chain[j], rows, m, tbase);
     } else if (m == 4) {
-      small_pass<Isa, Pos, 4, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
+      if constexpr (L > 4) small_pass<Isa, Pos, 4, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
     } else if (m == 2) {
       small_pass<Isa, Pos, 2, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
     } else if (last) {
@@ -630,41 +696,44 @@ inline void inverse_pair(float* a, i64 n, i64 m, double c, double s) {
   store(a, n / 2 - m, {l - v, oo - d});
 }
 
-// Eight pairs at once: m0..m0+7 against n/2-m0 down to n/2-m0-7; the two
+// L pairs at once: m0..m0+L-1 against n/2-m0 down to n/2-m0-L+1; the two
 // runs must not overlap. Halving is a multiplication by 0.5 here, which
 // rounds exactly as the division by 2 does; the sign of s is folded into
-// the formulas as in rotate8.
+// the formulas as in rotate_v.
 template <int Isa, bool Pos, bool Inverse>
-FFT_INLINE void pairs8(float* a, i64 n, i64 m0, const float* cs, const float* ss) {
-  const i64 q0 = n / 2 - m0 - 7;
-  v8d pr, pi, qr, qi;
-  ld8c<Isa>(a + 2 * m0, pr, pi);
-  ld8c_reversed<Isa>(a + 2 * q0, qr, qi);
-  const v8d c = ld8<Isa>(cs + m0);
-  const v8d s = ld8<Isa>(ss + m0);
+FFT_INLINE void pairs_v(float* a, i64 n, i64 m0, const float* cs, const float* ss) {
+  constexpr int L = lanes(Isa);
+  using D = typename V<L>::d;
+  const i64 q0 = n / 2 - m0 - (L - 1);
+  D pr, pi, qr, qi;
+  ldc<Isa>(a + 2 * m0, pr, pi);
+  ldc<Isa, true>(a + 2 * q0, qr, qi);
+  const D c = ld<Isa>(cs + m0);
+  const D s = ld<Isa>(ss + m0);
   if (!Inverse) {
-    const v8d o = (pr + qr) * 0.5, t = (pi - qi) * 0.5, u = (pi + qi) * 0.5, v = -(pr - qr) * 0.5;
-    const v8d b = Pos ? u * c - v * s : u * c + v * s;
-    const v8d vv = Pos ? v * c + u * s : v * c - u * s;
-    st8c(a + 2 * m0, o + b, t + vv);
-    st8c_reversed(a + 2 * q0, o - b, vv - t);
+    const D o = (pr + qr) * 0.5, t = (pi - qi) * 0.5, u = (pi + qi) * 0.5, v = -(pr - qr) * 0.5;
+    const D b = Pos ? u * c - v * s : u * c + v * s;
+    const D vv = Pos ? v * c + u * s : v * c - u * s;
+    stc<L>(a + 2 * m0, o + b, t + vv);
+    stc<L, true>(a + 2 * q0, o - b, vv - t);
   } else {
-    const v8d l = pr + qr, d = pi - qi, mm = -(pi + qi), o = pr - qr;
-    const v8d v = Pos ? mm * c - o * s : mm * c + o * s;
-    const v8d oo = Pos ? o * c + mm * s : o * c - mm * s;
-    st8c(a + 2 * m0, l + v, d + oo);
-    st8c_reversed(a + 2 * q0, l - v, oo - d);
+    const D l = pr + qr, d = pi - qi, mm = -(pi + qi), o = pr - qr;
+    const D v = Pos ? mm * c - o * s : mm * c + o * s;
+    const D oo = Pos ? o * c + mm * s : o * c - mm * s;
+    stc<L>(a + 2 * m0, l + v, d + oo);
+    stc<L, true>(a + 2 * q0, l - v, oo - d);
   }
 }
 
 template <int Isa, bool Pos, bool Inverse>
 FFT_INLINE void pairs_body(float* a, i64 n) {
+  constexpr int L = lanes(Isa);
   const i64 base = pair_level(log2_of(n));
   const float* cs = &pair_table.c[base];
   const float* ss = &pair_table.s[base];
   const double sg = Pos ? 1.0 : -1.0;
   i64 m = 1;
-  for (; m + 7 < n / 4; m += 8) pairs8<Isa, Pos, Inverse>(a, n, m, cs, ss);
+  for (; m + (L - 1) < n / 4; m += L) pairs_v<Isa, Pos, Inverse>(a, n, m, cs, ss);
   for (; m <= n / 4; ++m) {
     if (Inverse) inverse_pair(a, n, m, cs[m], sg * ss[m]);
     else real_pair(a, n, m, cs[m], sg * ss[m]);

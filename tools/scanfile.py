@@ -110,13 +110,13 @@ PHASE_ERRORS = {0: (0.31, 0.6), 1: (-0.24, -0.4)}
 def interferogram(npts, nfft, dsig, centre, direction):
     """The npts samples of one scan direction, the centre sample at index centre."""
     shift, disp = PHASE_ERRORS[direction]
-    spec = []
+    spectrum = []
     for k in range(nfft // 2 + 1):
         sigma = k * dsig
         phi = 2.0 * math.pi * k * shift / nfft + disp * (sigma / 10000.0) ** 2
-        spec.append(source(sigma) * cmath.exp(1j * phi))
-    spec[nfft // 2] = complex(spec[nfft // 2].real, 0.0)
-    full = spec + [spec[nfft - k].conjugate() for k in range(nfft // 2 + 1, nfft)]
+        spectrum.append(source(sigma) * cmath.exp(1j * phi))
+    spectrum[nfft // 2] = complex(spectrum[nfft // 2].real, 0.0)
+    full = spectrum + [spectrum[nfft - k].conjugate() for k in range(nfft // 2 + 1, nfft)]
     ifg = [v.real for v in fft([v.conjugate() for v in full])]   # inverse transform
     return [ifg[(j - centre) % nfft] for j in range(npts)]
 

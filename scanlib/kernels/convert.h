@@ -13,11 +13,22 @@
 
 namespace scanlib {
 
-// Truncation toward zero.
+// Truncation toward zero. Written as three selections rather than early
+// returns, so that a loop of conversions (a record being stored) becomes
+// vector code of compares and blends around one packed conversion. The
+// replacement values take their sign from x with copysign: a plain constant
+// there lets the optimiser move the conversion into the branches and
+// rebuild the result from integer constants, which costs more than the
+// selections themselves. Every selection is exact:
+//   x < -2^31 is negative, so it becomes -2^31;
+//   x > 2^31-1 is positive, so it becomes 2^31-1 (anything between 2^31-1
+//   and 2^31 truncates to that limit anyway);
+//   a not-a-number becomes a zero, whose conversion is 0.
+// What reaches the conversion then lies where the language defines it.
 constexpr std::int32_t trunc_i4(double x) {
-  if (x != x) return 0;
-  if (x >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  if (x <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  x = x < -2147483648.0 ? std::copysign(2147483648.0, x) : x;
+  x = x > 2147483647.0 ? std::copysign(2147483647.0, x) : x;
+  x = (x == x) ? x : std::copysign(0.0, x);
   return static_cast<std::int32_t>(x);
 }
 

@@ -1,5 +1,6 @@
 // extremes.cpp - the indexes of the largest and smallest element of a
 // section, and the headroom exponent derived from the largest magnitude.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -58,6 +59,48 @@ std::int32_t bexp_int(const char* name, std::span<const T> a, std::int32_t i1, s
   return full - e;
 }
 
+// The magnitude bits of a real: its representation without the sign bit,
+// as a signed integer that is never negative. For reals of one sign the
+// order of these integers is the order of the values (subnormals and zero
+// included), so the largest magnitude is an integer maximum, which has no
+// rounding, no order of evaluation that matters, and vector code without a
+// branch. Not-a-numbers and infinities, all exponent bits set, count as 0.
+template <class T>
+struct MagBits;
+template <>
+struct MagBits<float> {
+  using I = std::int32_t;
+  static constexpr I EXP = 0x7f800000;
+  static I of(float x) { return static_cast<I>(std::bit_cast<std::uint32_t>(x) & 0x7fffffffu); }
+  static float back(I m) { return std::bit_cast<float>(static_cast<std::uint32_t>(m)); }
+};
+template <>
+struct MagBits<double> {
+  using I = std::int64_t;
+  static constexpr I EXP = 0x7ff0000000000000;
+  static I of(double x) {
+    return static_cast<I>(std::bit_cast<std::uint64_t>(x) & 0x7fffffffffffffffu);
+  }
+  static double back(I m) { return std::bit_cast<double>(static_cast<std::uint64_t>(m)); }
+};
+
+template <class T>
+inline typename MagBits<T>::I finite_mag(T x) {
+  const typename MagBits<T>::I b = MagBits<T>::of(x);
+  return b < MagBits<T>::EXP ? b : 0;
+}
+
+// The contiguous run, where vector width pays.
+template <class T>
+SCANLIB_WIDE_VECTORS typename MagBits<T>::I max_finite_run(const T* p, std::int64_t n,
+                                                           typename MagBits<T>::I m) {
+  for (std::int64_t k = 0; k < n; ++k) {
+    const typename MagBits<T>::I b = finite_mag(p[k]);
+    m = b > m ? b : m;
+  }
+  return m;
+}
+
 // The real types: the largest magnitude over the finite elements only. The
 // extremes search lets a not-a-number hand the largest to whatever element
 // follows it, which would make a section of large values look small and its
@@ -68,13 +111,19 @@ std::int32_t bexp_real(const char* name, std::span<const T> a, std::int32_t i1, 
                        std::int32_t istep) {
   section::require_index(name, a.size(), i1);
   const section::Walk w = section::walk(name, a.size(), i1, i2, istep);
-  double m = 0.0;
-  const double start = std::fabs(static_cast<double>(a[static_cast<std::size_t>(i1 - 1)]));
-  if (std::isfinite(start)) m = start;
-  for (std::int64_t k = 0; k < w.count; ++k) {
-    const double x = std::fabs(static_cast<double>(a[static_cast<std::size_t>(w.first + k * w.step)]));
-    if (std::isfinite(x) && x > m) m = x;
+  typename MagBits<T>::I mb = finite_mag(a[static_cast<std::size_t>(i1 - 1)]);
+  if (w.count > 0) {
+    const T* p = a.data() + w.first;
+    if (w.step == 1) {
+      mb = max_finite_run(p, w.count, mb);
+    } else {
+      for (std::int64_t k = 0; k < w.count; ++k) {
+        const typename MagBits<T>::I b = finite_mag(p[k * w.step]);
+        mb = b > mb ? b : mb;
+      }
+    }
   }
+  const double m = static_cast<double>(MagBits<T>::back(mb));
   if (m == 0.0) return 0;
   std::int32_t e = 0;
   IEXPD(m, e);

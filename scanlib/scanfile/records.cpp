@@ -222,6 +222,22 @@ void read_int_to_real(std::int32_t iunit, void (*rdrec)(std::int32_t), std::span
   }
 }
 
+// A contiguous run of truncating conversions, the bulk of storing reals as
+// integers. It is compiled twice, for the baseline processor and for one
+// with 256-bit vectors and their single-instruction blend, and the wider copy
+// is chosen at load time where the processor has it. The clamping selections
+// of the conversion cost three instructions each in baseline vector code and
+// one with the wider set; the results are the same, element by element.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define SCANLIB_RECORD_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define SCANLIB_RECORD_VECTORS
+#endif
+template <class S>
+SCANLIB_RECORD_VECTORS void truncate_run(std::int32_t* t, const S* in, std::int64_t n, double f) {
+  for (std::int64_t i = 0; i < n; ++i) t[i] = trunc_i4(static_cast<double>(in[i]) * f);
+}
+
 // The truncating conversions are made for a whole run before the values are
 // laid out in bytes: two simple loops keep the conversion in vector code.
 template <std::int32_t W, int B, class S, class Put>
@@ -236,7 +252,7 @@ void write_real_to_int(std::int32_t iunit, std::span<const S> a, std::int32_t i1
                         for (std::int64_t i = 0; i < n; ++i)
                           t[i] = trunc_i4(std::ldexp(static_cast<double>(in[i * step]), isc));
                       } else if (step == 1) {
-                        for (std::int64_t i = 0; i < n; ++i) t[i] = trunc_i4(static_cast<double>(in[i]) * f);
+                        truncate_run(t, in, n, f);
                       } else {
                         for (std::int64_t i = 0; i < n; ++i)
                           t[i] = trunc_i4(static_cast<double>(in[i * step]) * f);

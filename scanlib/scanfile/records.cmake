@@ -10,5 +10,5 @@ target_sources(scanlib PRIVATE ${records_sources})
 # them into vector code (element results do not change: no reassociation).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set_source_files_properties(${records_sources} TARGET_DIRECTORY scanlib
-    PROPERTIES COMPILE_OPTIONS "-ftree-vectorize;-fvect-cost-model=dynamic")
+    PROPERTIES COMPILE_OPTIONS "-ftree-loop-vectorize;-fvect-cost-model=dynamic")
 endif()

@@ -1,0 +1,261 @@
+// timefilt_test.cpp - timefilt run as the operator runs it: a file of
+// time-series records in, one line per lone record or mean record out.
+//
+// Record times are chosen so that day + hour/24 is exact in binary (hours
+// in steps of 0.75, delta times of 45 or 60 minutes), so a difference equal
+// to the delta time is really equal and mean hours come out whole. Expected
+// lines are written field by field in the 108-column layout of the output.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+namespace {
+
+const std::string PROMPTS =
+    " INPUT FILENAME:  OUTPUT FILENAME:  Filter out negative values [Y/N] : "
+    " Enter maxumum delta time (min) allowed : ";
+
+// One output line from its ten fields as written: day (I6), hour (F11.7),
+// value A and sigma A (G11.4), value B and sigma B (F9.4), three quantities
+// (G11.4), integer quantity (I8); each field follows one blank.
+std::string out(std::string_view day, std::string_view hour, std::string_view a, std::string_view sa,
+                std::string_view b, std::string_view sb, std::string_view q1, std::string_view q2,
+                std::string_view q3, std::string_view iq) {
+  const std::array<std::string_view, 10> f{day, hour, a, sa, b, sb, q1, q2, q3, iq};
+  const std::array<std::size_t, 10> w{6, 11, 11, 11, 9, 9, 11, 11, 11, 8};
+  std::string s;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    EXPECT_EQ(f[i].size(), w[i]) << "field " << i + 1 << " of a test line: [" << f[i] << "]";
+    s += ' ';
+    s += f[i];
+  }
+  return console::line(s);
+}
+
+std::string text(std::initializer_list<std::string_view> lines) {
+  std::string s;
+  for (std::string_view l : lines) (s += l) += '\n';
+  return s;
+}
+
+// Often used fields.
+constexpr std::string_view D100 = "   100";
+constexpr std::string_view D101 = "   101";
+constexpr std::string_view G1 = "  1.000    ";
+constexpr std::string_view G2 = "  2.000    ";
+constexpr std::string_view G3 = "  3.000    ";
+constexpr std::string_view G10 = "  10.00    ";
+constexpr std::string_view G20 = "  20.00    ";
+constexpr std::string_view F1 = "   1.0000";
+constexpr std::string_view F2 = "   2.0000";
+
+struct Row {
+  std::string what;
+  std::string input;                    // the record file in.txt
+  std::vector<std::string> answers;     // name, name, filter, delta time
+  std::string written;                  // out.txt afterwards
+  bool created = true;                  // out.txt exists afterwards
+  std::string console = PROMPTS;        // standard output
+  int status = 0;
+};
+
+void check(const Row& row) {
+  SCOPED_TRACE(row.what);
+  console::Folder dir;
+  dir.put("in.txt", row.input);
+  dir.put("exists.txt", std::string_view("keep me\n"));
+  std::string input;
+  for (const std::string& a : row.answers) input += a + "\n";
+
+  const console::Result r = dir.run("timefilt", input);
+
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, row.status);
+  EXPECT_TRUE(console::same_bytes(row.console, r.out));
+  if (row.status == 0) {
+    EXPECT_TRUE(console::same_bytes("", r.err));
+  } else {
+    EXPECT_EQ(r.err.substr(0, 2), "? ") << r.err;
+  }
+  EXPECT_EQ(dir.get("in.txt"), std::vector<std::uint8_t>(row.input.begin(), row.input.end()));
+  EXPECT_TRUE(console::same_bytes("keep me\n", [&] {
+    const std::vector<std::uint8_t> b = dir.get("exists.txt");
+    return std::string(b.begin(), b.end());
+  }()));
+  ASSERT_EQ(dir.exists("out.txt"), row.created);
+  if (row.created) {
+    const std::vector<std::uint8_t> b = dir.get("out.txt");
+    EXPECT_TRUE(console::same_bytes(row.written, std::string(b.begin(), b.end())));
+  }
+}
+
+std::vector<std::string> ask(std::string_view filter, std::string_view delta) {
+  return {"in.txt", "out.txt", std::string(filter), std::string(delta)};
+}
+
+TEST(TimefiltConsole, Grouping) {
+  // Seven records 45 minutes apart, then one a day later.
+  const std::string seven = text({
+      "100 12.00 1 1 1 1 1 0 0 1",
+      "100 12.75 1 1 1 1 2 0 0 10",
+      "100 13.50 1 1 1 1 3 0 0 100",
+      "100 14.25 1 1 1 1 4 0 0 1000",
+      "100 15.00 1 1 1 1 5 0 0 10000",
+      "100 15.75 1 1 1 1 6 0 0 100000",
+      "100 16.50 1 1 1 1 7 0 0 1000000",
+      "101 16.50 1 1 1 1 8 0 0 7",
+  });
+  const std::string ZERO = " 0.0000    ";
+  const Row rows[] = {
+      {"three close records, then a distant one: the mean of three (weighted values, plain "
+       "quantities, truncated integer quantity), then the distant one as read",
+       text({"100 12.00 10 1 4 2 1 10 100 1", "100 12.75 20 2 4 2 2 20 200 2",
+             "100 13.50 20 2 4 2 3 30 300 2", "101 0.0 5 0.5 3 0.25 7 8 9 7"}),
+       ask("N", "45"),
+       out(D100, " 12.7500000", "  13.33    ", " 0.8165    ", "   4.0000", "   1.1547", G2, G20,
+           "  200.0    ", "       1") +
+           out(D101, "  0.0000000", "  5.000    ", " 0.5000    ", "   3.0000", "   0.2500",
+               "  7.000    ", "  8.000    ", "  9.000    ", "       7")},
+      {"seven close records then a distant one: running means of 1-5, 2-6, 3-7, then 4-7 at "
+       "the gap, then the last record as read",
+       seven, ask("N", "60"),
+       out(D100, " 13.5000000", G1, " 0.4472    ", F1, "   0.4472", G3, ZERO, ZERO, "    2222") +
+           out(D100, " 14.2500000", G1, " 0.4472    ", F1, "   0.4472", "  4.000    ", ZERO, ZERO,
+               "   22222") +
+           out(D100, " 15.0000000", G1, " 0.4472    ", F1, "   0.4472", "  5.000    ", ZERO, ZERO,
+               "  222220") +
+           out(D100, " 15.3750000", G1, " 0.5000    ", F1, "   0.5000", "  5.500    ", ZERO, ZERO,
+               "  277750") +
+           out(D101, " 16.5000000", G1, G1, F1, F1, "  8.000    ", ZERO, ZERO, "       7")},
+      {"records all farther apart than the delta time: each as read, the last one included",
+       text({"100 12.00 1 1 1 1 1 2 3 4", "100 13.50 2 1 2 1 1 2 3 5", "100 15.00 3 1 3 1 1 2 3 6"}),
+       ask("N", "60"),
+       out(D100, " 12.0000000", G1, G1, F1, F1, G1, G2, G3, "       4") +
+           out(D100, " 13.5000000", G2, G1, F2, F1, G1, G2, G3, "       5") +
+           out(D100, " 15.0000000", G3, G1, "   3.0000", F1, G1, G2, G3, "       6")},
+      {"a difference equal to the delta time is no gap",
+       text({"100 12.00 10 1 1 1 1 1 1 1", "100 12.75 20 2 1 1 1 1 1 1"}), ask("N", "45"),
+       out(D100, " 12.3750000", "  12.00    ", " 0.8944    ", F1, "   0.7071", G1, G1, G1,
+           "       1")},
+      {"a minute less and it is a gap",
+       text({"100 12.00 10 1 1 1 1 1 1 1", "100 12.75 20 2 1 1 1 1 1 1"}), ask("N", "44"),
+       out(D100, " 12.0000000", G10, G1, F1, F1, G1, G1, G1, "       1") +
+           out(D100, " 12.7500000", G20, G2, F1, F1, G1, G1, G1, "       1")},
+      {"a record earlier than the newest held one is no gap",
+       text({"100 12.00 1 1 1 1 1 1 1 1", "100 6.00 1 1 1 1 3 1 1 3"}), ask("N", "1"),
+       out(D100, "  9.0000000", G1, " 0.7071    ", F1, "   0.7071", G2, G1, G1, "       2")},
+      {"a lone record between two gaps keeps its day and hour as read",
+       text({"100 0.0 1 1 1 1 1 1 1 1", "99 30.0 1 1 1 1 1 1 1 1", "100 12.0 1 1 1 1 1 1 1 1"}),
+       ask("N", "60"),
+       out(D100, "  0.0000000", G1, G1, F1, F1, G1, G1, G1, "       1") +
+           out("    99", " 30.0000000", G1, G1, F1, F1, G1, G1, G1, "       1") +
+           out(D100, " 12.0000000", G1, G1, F1, F1, G1, G1, G1, "       1")},
+      {"a mean time of 100.75 days is day 100, hour 18",
+       text({"100 12.0 1 1 1 1 1 1 1 1", "101 0.0 1 1 1 1 1 1 1 1"}), ask("N", "720"),
+       out(D100, " 18.0000000", G1, " 0.7071    ", F1, "   0.7071", G1, G1, G1, "       1")},
+      {"a file of three close records and nothing else gives their mean",
+       text({"100 12.00 1 1 1 1 1 1 1 1", "100 12.75 1 1 1 1 2 1 1 2", "100 13.50 1 1 1 1 3 1 1 6"}),
+       ask("N", "45"),
+       out(D100, " 12.7500000", G1, " 0.5774    ", F1, "   0.5774", G2, G1, G1, "       3")},
+      {"a file of one record gives it as read",
+       text({"100 7.3 -1 1 1 1 1 1 1 -5"}), ask("N", "45"),
+       out(D100, "  7.3000002", " -1.000    ", G1, F1, F1, G1, G1, G1, "      -5")},
+      {"an empty file gives an empty output", "", ask("N", "45"), ""},
+      {"a file of blank lines only gives an empty output", "\n   \n\n", ask("N", "45"), ""},
+      {"records may span lines and carry commas",
+       text({"100,12.0, 1 1", "1 1 1 1 1 1", "100 12.75 1 1 1 1 1 1 1 3 trailing words"}),
+       ask("N", "45"),
+       out(D100, " 12.3750000", G1, " 0.7071    ", F1, "   0.7071", G1, G1, G1, "       2")},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+TEST(TimefiltConsole, Filter) {
+  // The middle record has value B 0; without it the other two lie farther
+  // apart than the delta time.
+  const std::string zero_b = text({"100 12.00 10 1 1 1 1 1 1 1", "100 12.75 20 2 0 1 1 1 1 1",
+                                   "100 13.50 20 2 1 1 1 1 1 1"});
+  const std::string apart = out(D100, " 12.0000000", G10, G1, F1, F1, G1, G1, G1, "       1") +
+                            out(D100, " 13.5000000", G20, G2, F1, F1, G1, G1, G1, "       1");
+  const std::string merged =
+      out(D100, " 12.7500000", "  13.33    ", " 0.8165    ", "   0.6667", "   0.5774", G1, G1, G1,
+          "       1");
+  const std::string negatives = text({"100 12.00 -10 1 -1 1 1 1 1 1", "100 12.75 -20 2 -1 1 1 1 1 1"});
+  const Row rows[] = {
+      {"Y: a record with value B 0 neither ends nor joins a group", zero_b, ask("Y", "45"), apart},
+      {"y works as Y", zero_b, ask("y", "45"), apart},
+      {"N: the record is merged like any other", zero_b, ask("N", "45"), merged},
+      {"an empty answer turns the filter off", zero_b, ask("", "45"), merged},
+      {"only the first character counts", zero_b, ask("YES", "45"), apart},
+      {"a blank before the Y turns the filter off", zero_b, ask(" Y", "45"), merged},
+      {"N: negative values are merged", negatives, ask("N", "45"),
+       out(D100, " 12.3750000", " -12.00    ", " 0.8944    ", "  -1.0000", "   0.7071", G1, G1, G1,
+           "       1")},
+      {"Y: a file of dropped records gives an empty output", negatives, ask("Y", "45"), ""},
+      {"Y: dropped records before the first accepted one are passed over; not-a-number values "
+       "are dropped too",
+       text({"100 1.0 -1 1 1 1 1 1 1 1", "100 2.0 NaN 1 1 1 1 1 1 1", "100 3.0 1 1 1 1 1 1 1 9"}),
+       ask("Y", "45"), out(D100, "  3.0000000", G1, G1, F1, F1, G1, G1, G1, "       9")},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+// The not-a-number of inf/inf carries the processor's sign, which the
+// written field shows.
+std::string nan_of_infinities(int width) {
+  volatile double inf = std::numeric_limits<double>::infinity();
+  const std::string t = std::signbit(inf / inf) ? "-NaN" : "NaN";
+  return std::string(static_cast<std::size_t>(width) - t.size(), ' ') + t;
+}
+
+TEST(TimefiltConsole, Faults) {
+  const std::string two = text({"100 12.00 1 1 1 1 1 1 1 1", "100 12.75 1 1 1 1 3 1 1 3"});
+  const std::string mean_two =
+      out(D100, " 12.3750000", G1, " 0.7071    ", F1, "   0.7071", G2, G1, G1, "       2");
+  const Row rows[] = {
+      {"an unreadable record after the first accepted one is skipped, and grouping goes on",
+       text({"100 12.00 1 1 1 1 1 1 1 1", "100 12.10 x 1 1 1 1 1 1 1", "100 12.75 1 1 1 1 3 1 1 3"}),
+       ask("N", "45"), mean_two},
+      {"a record with a real in the integer quantity is unreadable",
+       text({"100 12.00 1 1 1 1 1 1 1 1", "100 12.10 1 1 1 1 1 1 1 1.5", "100 12.75 1 1 1 1 3 1 1 3"}),
+       ask("N", "45"), mean_two},
+      {"a half record at the end of the file ends the input",
+       text({"100 12.00 1 1 1 1 1 1 1 1", "100 12.75 1 1 1 1 3 1 1 3", "100 13.0 1 1"}),
+       ask("N", "45"), mean_two},
+      {"an unreadable first record is not provided for: the output stays empty",
+       text({"day 12.0 1 1 1 1 1 1 1 1", "100 12.75 1 1 1 1 3 1 1 3"}), ask("N", "45"), "", true,
+       PROMPTS, 255},
+      {"a sigma of 0 gives a not-a-number mean and a zero sigma, and nothing stops",
+       text({"100 12.00 10 0 1 1 1 1 1 1", "100 12.75 10 0 1 1 1 1 1 1"}), ask("N", "45"),
+       out(D100, " 12.3750000", nan_of_infinities(11), " 0.0000    ", F1, "   0.7071", G1, G1, G1,
+           "       1")},
+      {"the integer mean is taken from the true sum, and too wide for its field",
+       text({"100 12.00 1 1 1 1 1 1 1 2147483647", "100 12.75 1 1 1 1 1 1 1 2147483647"}),
+       ask("N", "45"),
+       out(D100, " 12.3750000", G1, " 0.7071    ", F1, "   0.7071", G1, G1, G1, "********")},
+      {"a day number too wide for its field", text({"1234567 12.0 1 1 1 1 1 1 1 1"}), ask("N", "45"),
+       out("******", " 12.0000000", G1, G1, F1, F1, G1, G1, G1, "       1")},
+      {"a delta time that is not a number: no file is opened or created", two, ask("N", "ten"), "",
+       false},
+      {"the console ends at the delta time: no file is opened or created", two,
+       {"in.txt", "out.txt", "N"}, "", false},
+      {"the console ends at the filter question", two, {"in.txt", "out.txt"}, "", false,
+       " INPUT FILENAME:  OUTPUT FILENAME:  Filter out negative values [Y/N] : ", 255},
+      {"the console ends at the first question", two, {}, "", false, " INPUT FILENAME: ", 255},
+      {"a missing input file: the output is not created", two,
+       {"nothing.txt", "out.txt", "N", "45"}, "", false, PROMPTS, 255},
+      {"an existing output file is left untouched", two, {"in.txt", "exists.txt", "N", "45"}, "",
+       false, PROMPTS, 255},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// printfile.h - what the console tests of the two header listing programs
+// share: the console texts common to both, the comparison of a print file
+// whose page headings carry the date and time of the run, and the run of one
+// table row in a folder of fixture files.
+//
+// A page heading shows the moment the listing began (dd-Mon-yy, two blanks,
+// hh:mm:ss by the local clock). An expected print file holds STAMP wherever
+// that text stands; the actual file must hold, at each of those places, the
+// same date and time text of that shape, lying within the clock window of the
+// run, and every other byte as expected.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "support/scanfixture.h"
+
+namespace printfile {
+
+// Where the stamp stands in an expected print file (19 characters).
+inline const std::string STAMP = "dd-Mon-yy  hh:mm:ss";
+
+inline const std::string BLANK = console::line(" ");
+inline const std::string ERROR = "#ERROR";
+inline const std::string CRLF = "\r\n";
+inline const std::string FORM_FEED_LINE = std::string(" \f") + "\r\n";
+
+inline std::string msg(std::string_view text) { return console::line(" #" + std::string(text)); }
+
+inline std::string repeat(const std::string& s, int n) {
+  std::string r;
+  for (int k = 0; k < n; ++k) r += s;
+  return r;
+}
+
+// printf into a string, for the expected fields.
+template <class... T>
+std::string fmt(const char* f, T... v) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, f, v...);
+  return buf;
+}
+
+// An answer as a 64-character name, blank-padded, as the headings show it.
+inline std::string name64(std::string_view answer) {
+  std::string s(answer.substr(0, 64));
+  s.resize(64, ' ');
+  return s;
+}
+
+// The day number (day 1 = 1 January of year 1) of a date of the 2000s.
+inline std::int64_t day_number(int year, unsigned month, unsigned day) {
+  using namespace std::chrono;
+  constexpr std::int64_t DAY_OF_1970 = 719163;
+  return sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}}
+             .time_since_epoch()
+             .count() +
+         DAY_OF_1970;
+}
+
+// The stamp TEXT as a header creation stamp, so that the harness can hold it
+// against the clock window of the run; false when it has not the shape.
+inline bool stamp_as_header(const std::string& text, scanfix::Header& h) {
+  static const std::regex shape(
+      "([0-9]{2})-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-([0-9]{2})  "
+      "([0-9]{2}):([0-9]{2}):([0-9]{2})");
+  std::smatch m;
+  if (!std::regex_match(text, m, shape)) return false;
+  static const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const unsigned month = static_cast<unsigned>(months.find(m[2].str()) / 3 + 1);
+  const int year = 2000 + std::stoi(m[3].str());
+  h = scanfix::Header{};
+  scanfix::word(h, 129) = static_cast<std::int32_t>(
+      day_number(year, month, static_cast<unsigned>(std::stoi(m[1].str()))));
+  scanfix::word(h, 130) =
+      ((std::stoi(m[4].str()) * 60 + std::stoi(m[5].str())) * 60 + std::stoi(m[6].str())) * 1000;
+  return true;
+}
+
+// ACTUAL is EXPECTED with one and the same stamp of the run at every STAMP.
+inline ::testing::AssertionResult same_print(const std::string& expected, const std::string& actual,
+                                             const console::Result& run) {
+  std::string seen = actual;
+  std::string first;
+  for (std::size_t at = expected.find(STAMP); at != std::string::npos;
+       at = expected.find(STAMP, at + STAMP.size())) {
+    if (at + STAMP.size() > actual.size()) break;   // the byte comparison shows it
+    const std::string stamp = actual.substr(at, STAMP.size());
+    scanfix::Header h;
+    if (!stamp_as_header(stamp, h))
+      return ::testing::AssertionFailure() << "no date and time at byte " << at << ": \"" << stamp << "\"";
+    if (first.empty()) {
+      first = stamp;
+      ::testing::AssertionResult when = console::stamped_during(h, run);
+      if (!when) return when << " (page heading stamp " << stamp << ")";
+    } else if (stamp != first) {
+      return ::testing::AssertionFailure() << "stamp " << stamp << " at byte " << at
+                                           << " differs from the first, " << first;
+    }
+    seen.replace(at, STAMP.size(), STAMP);
+  }
+  return console::same_bytes(expected, seen);
+}
+
+inline std::string as_text(const std::vector<std::uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A file every run of a table starts with.
+struct Fixture {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+
+// One run: the answers typed, the console transcript, the exit status, and
+// the print file the run leaves (none when PRINT is empty).
+struct Row {
+  std::string what;
+  std::vector<std::string> answers;
+  std::string out;
+  std::string print;       // its name
+  std::string contents;    // what it holds, STAMP for the stamp
+  int status = 0;
+};
+
+// Runs PROGRAM for ROW in a fresh folder holding GIVEN and checks the
+// console, the status, the print file, and that the fixtures are untouched
+// and nothing else was made. A run that ends with status 0 writes nothing on
+// standard error; any other ends with the "? " report of an unhandled
+// failure.
+inline void check_row(std::string_view program, const std::vector<Fixture>& given, const Row& row) {
+  SCOPED_TRACE(row.what);
+  console::Folder dir;
+  for (const Fixture& f : given) dir.put(f.name, f.bytes);
+  std::string input;
+  for (const std::string& a : row.answers) input += a + "\n";
+
+  const console::Result r = dir.run(program, input);
+
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, row.status);
+  EXPECT_TRUE(console::same_bytes(row.out, r.out));
+  if (row.status == 0) {
+    EXPECT_TRUE(console::same_bytes("", r.err));
+  } else {
+    EXPECT_EQ(r.err.substr(0, 2), "? ") << r.err;
+  }
+
+  std::vector<std::string> names;
+  for (const Fixture& f : given) {
+    names.push_back(f.name);
+    EXPECT_TRUE(dir.get(f.name) == f.bytes) << f.name << " was changed";
+  }
+  if (!row.print.empty()) {
+    names.push_back(row.print);
+    if (dir.exists(row.print)) {
+      EXPECT_TRUE(same_print(row.contents, as_text(dir.get(row.print)), r)) << row.print;
+    } else {
+      ADD_FAILURE() << row.print << " was not written";
+    }
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(dir.files(), names);
+}
+
+}  // namespace printfile

@@ -1,0 +1,126 @@
+// scanloop_test.cpp - frngorth over whole scan files: ranges forwards,
+// backwards and repeated, ranges left out, the end of the input inside a
+// range, the scans it rejects and why, which scans reach which file, and the
+// run in which no interferogram is accepted.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frngorth/samples.h"
+
+namespace {
+
+using namespace fosamples;
+
+// in.scn: five single-real scans of 8 points, marked 1 to 5 in QQSRCF, with
+// co-added counts 1, -, 2, -, 4. Scan 2 is a spectrum; scan 4 holds only an
+// imaginary part, which a template of real parts cannot take.
+constexpr std::int32_t ADDS[5] = {1, 1, 2, 8, 4};
+
+std::vector<std::uint8_t> five_scans() {
+  std::vector<std::uint8_t> file;
+  for (std::int32_t k = 1; k <= 5; ++k) {
+    scanfix::Header h = ifg(8, 3, ADDS[k - 1], k);
+    if (k == 2) word(h, QQDKND) = 1;
+    if (k == 4) word(h, QQDREP) = 1;
+    add(file, h, values(8, [k](int i) { return k * i; }));
+  }
+  return file;
+}
+
+const std::string IMAG_FAIL =
+    msgs({"UPDHDR   03> - REAL DATA NOT IN SOURCE", "LDINDX   03>", "GETINT   02>"}) + LOAD_FAIL;
+
+std::string no_mean(const char* updhdr) {
+  return msgs({updhdr, "STINDX   03>", "PUTINT   02>", "FRNGORTH 12> - AVERAGE FILE OUTPUT"}) + STOP;
+}
+
+struct Row {
+  const char* what;
+  std::vector<std::string> answers;
+  std::string out;
+  std::vector<std::int32_t> orth;   // QQSRCF of the residual scans, in order
+  std::int32_t avg_frame;           // QQSRCF of the mean (the template's); 0: no mean
+  std::int32_t avg_adds;            // summed count of the mean
+};
+
+TEST(FrngorthScans, Ranges) {
+  const std::string START = shown(5);
+  const std::string ONE_TO_FIVE = templ("000001") + NOT_IFG + skipped("000002") + IMAG_FAIL +
+                                  skipped("000004");
+  const Row rows[] = {
+      {"every scan once: 2 is a spectrum, 4 has no real part", answers("A", {"1,5", "0,0"}),
+       START + ONE_TO_FIVE + ask_scans() + OK, {3, 5}, 1, 7},
+      {"the same, aligned at the centres", answers("R", {"1,5", "0,0"}),
+       START + ONE_TO_FIVE + ask_scans() + OK, {3, 5}, 1, 7},
+      {"ranges backwards: the input rewinds", answers("A", {"5,5", "3,3", "1,1", "0,"}),
+       START + templ("000005") + ask_scans() + ask_scans() + ask_scans() + OK, {3, 1}, 5, 7},
+      {"a scan named twice is folded in twice", answers("A", {"1,1", "1,3", "0,0"}),
+       START + templ("000001") + ask_scans() + NOT_IFG + skipped("000002") + ask_scans() + OK,
+       {1, 3}, 1, 4},
+      {"the end of the input inside a range ends the ranges", answers("A", {"3,9"}),
+       START + templ("000003") + IMAG_FAIL + skipped("000004") + end_after("000005") + OK, {5}, 3,
+       6},
+      {"both ends left out: 1 to 10000", answers("A", {","}),
+       START + ONE_TO_FIVE + end_after("000005") + OK, {3, 5}, 1, 7},
+      {"#FROM left out", answers("A", {",1", "0,0"}), START + templ("000001") + ask_scans() + OK,
+       {}, 1, 1},
+      {"ranges after the end of the input: no interferogram", answers("A", {"7,8"}),
+       START + end_after("000005") + no_mean("UPDHDR   06> - ILLEGAL RANGE SPECIFICATION"), {}, 0,
+       0},
+      {"no interferogram in the ranges (ABS)", answers("A", {"2,2", "0,0"}),
+       START + NOT_IFG + skipped("000002") + ask_scans() +
+           no_mean("UPDHDR   06> - ILLEGAL RANGE SPECIFICATION"),
+       {}, 0, 0},
+      {"a template of imaginary parts takes the scans that hold them", answers("A", {"4,5", "0,0"}),
+       START + templ("000004") + msgs({"UPDHDR   04> - IMAGINARY DATA NOT IN SOURCE", "LDINDX   03>",
+                                       "GETINT   02>"}) +
+           LOAD_FAIL + skipped("000005") + ask_scans() + OK,
+       {}, 4, 8},
+      {"no interferogram in the ranges (REL)", answers("R", {"2,2", "0,0"}),
+       START + NOT_IFG + skipped("000002") + ask_scans() +
+           no_mean("UPDHDR   07> - RANGE NOT IN DATA"),
+       {}, 0, 0},
+      {"no range at all", answers("A", {"0,5"}),
+       START + no_mean("UPDHDR   06> - ILLEGAL RANGE SPECIFICATION"), {}, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Outcome o = run(five_scans(), row.answers);
+    EXPECT_TRUE(console::same_bytes(row.out, o.r.out));
+    EXPECT_EQ(o.r.status, 0);
+    std::vector<std::int32_t> frames;
+    for (const auto& s : o.orth) {
+      frames.push_back(word(s.header, QQSRCF));
+      EXPECT_EQ(word(s.header, QQADDS), ADDS[word(s.header, QQSRCF) - 1]);
+      EXPECT_TRUE(console::stamped_during(s.header, o.r));
+    }
+    EXPECT_EQ(frames, row.orth);
+    ASSERT_EQ(o.avg.size(), row.avg_frame == 0 ? 0u : 1u);
+    if (row.avg_frame == 0) continue;
+    EXPECT_EQ(word(o.avg[0].header, QQSRCF), row.avg_frame);
+    EXPECT_EQ(word(o.avg[0].header, QQADDS), row.avg_adds);
+    EXPECT_TRUE(console::stamped_during(o.avg[0].header, o.r));
+  }
+}
+
+// One interferogram only: the orthogonal file stays empty and the average
+// file holds the template over its whole length, value for value.
+TEST(FrngorthScans, TemplateAlone) {
+  for (const char* type : {"A", "R"}) {
+    SCOPED_TRACE(type);
+    std::vector<std::uint8_t> file;
+    scanfix::Header h = ifg(300, 120, 3, 9);
+    add(file, h, values(300, [](int i) { return 0.25 * i - 7.0; }));
+    const Outcome o = run(file, answers(type, {"1,1", "0,0"}));
+    EXPECT_TRUE(console::same_bytes(shown(5) + templ("000001") + ask_scans() + OK, o.r.out));
+    EXPECT_TRUE(o.orth.empty());
+    // The header as read, stamped as every written header is.
+    auto in = scanfix::split_scans(file);
+    word(in[0].header, QQSYSV) = 2;
+    EXPECT_TRUE(console::same_scans(in, o.avg_bytes, o.r));
+  }
+}
+
+}  // namespace

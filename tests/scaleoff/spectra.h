@@ -4,8 +4,8 @@
 // run leaves behind.
 //
 // Axes are chosen so that the library's axis arithmetic is exact: with
-// QQSSUN 0 and QQSSMP 156250000, QQSTSZ 64 gives a bin width of exactly 1
-// and QQSTSZ 128 exactly 0.5, so every wavenumber of a fixture is a small
+// QQSSUN 0 and QQSSMP 156250000, QQSTSZ 64 gives a bin width of exactly 1,
+// QQSTSZ 128 exactly 0.5 and QQSTSZ 32 exactly 2, so every wavenumber of a fixture is a small
 // binary fraction and the ends of a range compare as the tests intend.
 //
 // Every header word that is neither layout nor axis carries a value of its
@@ -35,7 +35,7 @@ constexpr int QQSYSV = 65, QQDTYP = 66, QQDKND = 67, QQDREP = 68, QQGAN1 = 74, Q
 
 constexpr std::int32_t SSMP = 156250000;
 constexpr std::int32_t STSZ_BIN_1 = 64;      // bin width 1
-constexpr std::int32_t STSZ_BIN_HALF = 128;  // bin width 0.5
+constexpr std::int32_t STSZ_BIN_HALF = 128;  // bin width 0.5 (and 32 gives 2)
 
 // The data of a fixture scan: stored values of one type, and the scale
 // exponent that gives integer values their meaning.
@@ -50,8 +50,9 @@ struct Axis {
   std::int32_t stsz = STSZ_BIN_1;
 };
 
-// Bin width of the axis words above (exact for the two sizes used).
-inline double bin_width(const Axis& a) { return a.stsz == STSZ_BIN_HALF ? 0.5 : 1.0; }
+// Bin width of the axis words above: 64 / QQSTSZ, exact for the sizes 32,
+// 64 and 128 that the fixtures use.
+inline double bin_width(const Axis& a) { return 64.0 / a.stsz; }
 
 // Wavenumber of point I (from 1).
 inline double wavenumber(const Axis& a, std::int32_t i) {

@@ -1,0 +1,196 @@
+// ratiospec - divides one spectrum scan (the model) by another (the divisor),
+// the divisor interpolated at the model's wavenumbers, and writes the
+// quotient as the one scan of a new scan file on the model's grid.
+//
+// The operator may narrow the wavenumber range; otherwise the model's whole
+// usable range is taken. The divisor's usable range must cover it, at any
+// point spacing. The quotient keeps every header field of the model (gains
+// and units included) and is written as single reals over the range and its
+// guard points. The answers are not checked. All three files are opened
+// after the dialogue and the output is created before the scans are read, so
+// a later fatal fault leaves it empty.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "programs/single/owndialog.h"
+#include "scanlib/dialog/dialog.h"
+#include "scanlib/dialog/textio.h"
+#include "scanlib/scanfile/hdrfields.h"
+#include "scanlib/scanfile/header.h"
+#include "scanlib/scanfile/scanio.h"
+#include "scanlib/spectral/value.h"
+
+namespace ratiospec {
+namespace {
+
+constexpr std::int32_t MODEL_UNIT = 1;
+constexpr std::int32_t DIVISOR_UNIT = 2;
+constexpr std::int32_t OUTPUT_UNIT = 3;
+
+constexpr std::string_view ASK_RANGE = "$Do you wish to set the wavenumber range [Y/N] >";
+constexpr std::string_view ASK_FROM_TO = "$Do slide wavenumbers from,to:";
+constexpr std::string_view ASK_MODEL = " INPUT FIRST (MODEL) FILE  : ";
+constexpr std::string_view ASK_FRAME = " ENTER THE FRAME TO GET    : ";
+constexpr std::string_view ASK_DIVISOR = " INPUT FILE TO DIVIDE BY : ";
+constexpr std::string_view ASK_OUTPUT = " OUTPUT FILENAME = ";
+
+constexpr std::string_view MSG_OPEN_MODEL = " ERROR OPENING MODEL FILE";
+constexpr std::string_view MSG_OPEN_DIVISOR = " ERROR OPENING QUOTIENT FILE";
+constexpr std::string_view MSG_OPEN_OUTPUT = " ERROR OPENING OUTPUT FILE";
+constexpr std::string_view MSG_MODEL_HEADER = " ERROR READING MODEL FILE";
+constexpr std::string_view MSG_DIVISOR_HEADER = " ERROR READING QUOTIENT FILE";
+constexpr std::string_view MSG_NOT_COVERED_1 = " Wavenumber range of multiplying file is not the";
+constexpr std::string_view MSG_NOT_COVERED_2 = " same as model.";
+constexpr std::string_view MSG_MUST_EXIT = " MUST EXIT";
+constexpr std::string_view MSG_MODEL_LOAD = " ERROR READING MODEL SPECTRUM";
+constexpr std::string_view MSG_DIVISOR_LOAD = " ERROR READING QUOTIENT SPECTRUM";
+constexpr std::string_view MSG_STORE = " ERROR ON WRITE TO OUTPUT FILE";
+
+// The two data arrays: 65536 single reals each, zero at start. The model
+// array receives the quotient in place.
+constexpr std::size_t DATA_SIZE = 65536;
+std::array<float, DATA_SIZE> model{};
+std::array<float, DATA_SIZE> divisor{};
+
+// Values of the array described by AHDR that its load filled.
+std::size_t loaded_values(const scanlib::SCNHDR& ahdr) {
+  const std::int32_t n = scanlib::hw(ahdr, scanlib::QQDSIZ);
+  return n < 1 ? 0 : std::min(static_cast<std::size_t>(n), DATA_SIZE);
+}
+
+// The divisor is taken as one real value per point: a complex divisor
+// gives its real part, whatever other representation it has is taken as it
+// is stored.
+std::int32_t divisor_rep(const scanlib::SCNHDR& fhdr) {
+  const std::int32_t rep = scanlib::hw(fhdr, scanlib::QQDREP);
+  return rep == scanlib::DREP_CMPLX ? scanlib::DREP_REAL : rep;
+}
+
+// Divides every loaded model point by the divisor at its wavenumber. Points
+// inside W1Q..W2Q take the interpolated divisor: a value that is not above 0
+// (0, negative or not a number) makes the point 0. Points outside (the
+// guard points, and any point that rounding of the loaded range puts
+// outside) are divided by the divisor's first loaded value when that is
+// above 0, and keep the model's value otherwise. A complex model point is a
+// (real, imaginary) pair, and both parts take the same divisor.
+void divide(const scanlib::SCNHDR& mahdr, const scanlib::SCNHDR& dahdr, double w1q, double w2q) {
+  using scanlib::hw;
+  double s = 0.0;
+  double b = 0.0;
+  scanlib::SPTLIN(mahdr, s, b);
+  const std::span<const float> d(divisor.data(), loaded_values(dahdr));
+  const float d1 = divisor[0];
+  const std::int64_t per_point = hw(mahdr, scanlib::QQDREP) == scanlib::DREP_CMPLX ? 2 : 1;
+  const std::int64_t n = std::min<std::int64_t>(
+      hw(mahdr, scanlib::QQSLEN), static_cast<std::int64_t>(loaded_values(mahdr)) / per_point);
+  for (std::int64_t i = 1; i <= n; ++i) {
+    const double x = static_cast<double>(i) * s + b;
+    float* const point = &model[static_cast<std::size_t>((i - 1) * per_point)];
+    if (w1q <= x && x <= w2q) {
+      const float v = scanlib::SPTVAL(dahdr, d, x, 0);
+      for (std::int64_t k = 0; k < per_point; ++k) point[k] = v > 0.0f ? point[k] / v : 0.0f;
+    } else if (d1 > 0.0f) {
+      for (std::int64_t k = 0; k < per_point; ++k) point[k] = point[k] / d1;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ratiospec
+
+int main() {
+  using namespace scanlib;
+  using namespace ratiospec;
+
+  std::array<char, 1> range_answer{' '};
+  double from = 0.0;
+  double to = 0.0;
+  single::Name model_name;
+  single::Name divisor_name;
+  single::Name output_name;
+  model_name.fill(' ');
+  divisor_name.fill(' ');
+  output_name.fill(' ');
+  std::int32_t model_frame = 0;
+  std::int32_t divisor_frame = 0;
+
+  bool whole_range = true;
+  single::say(ASK_RANGE);
+  single::read_line(range_answer);
+  if (range_answer[0] == 'Y' || range_answer[0] == 'y') {
+    single::say(ASK_FROM_TO);
+    single::read_numbers({from, to});
+    whole_range = false;
+  }
+  single::ask(ASK_MODEL);
+  single::read_line(model_name);
+  single::ask(ASK_FRAME);
+  single::read_numbers({model_frame});
+  single::ask(ASK_DIVISOR);
+  single::read_line(divisor_name);
+  single::ask(ASK_FRAME);
+  single::read_numbers({divisor_frame});
+  single::ask(ASK_OUTPUT);
+  single::read_line(output_name);
+
+  std::int32_t ierr = 0;
+  OPFINP(MODEL_UNIT, single::text(model_name), ierr);
+  ERRSTP(ierr, MSG_OPEN_MODEL);
+  OPFINP(DIVISOR_UNIT, single::text(divisor_name), ierr);
+  ERRSTP(ierr, MSG_OPEN_DIVISOR);
+  OPFOUT(OUTPUT_UNIT, single::text(output_name), ierr);
+  ERRSTP(ierr, MSG_OPEN_OUTPUT);
+
+  SCNHDR mhdr{};
+  SCNHDR dhdr{};
+  SCNHDR mahdr{};
+  SCNHDR dahdr{};
+  std::int32_t curscn = 1;
+  std::int32_t ieof = 0;
+
+  GETHDR(MODEL_UNIT, mhdr, curscn, model_frame, ierr, ieof);
+  if (ierr != 0 || ieof != 0) ERRSTP(1, MSG_MODEL_HEADER);
+
+  // The working range: the model's usable range, narrowed to the operator's.
+  double s1 = 0.0;
+  double s2 = 0.0;
+  SPTRNG(mhdr, s1, s2);
+  double w1 = s1;
+  double w2 = s2;
+  if (!whole_range) {
+    w1 = s1 > from ? s1 : from;
+    w2 = s2 < to ? s2 : to;
+  }
+
+  curscn = 1;
+  GETHDR(DIVISOR_UNIT, dhdr, curscn, divisor_frame, ierr, ieof);
+  if (ierr != 0 || ieof != 0) ERRSTP(1, MSG_DIVISOR_HEADER);
+
+  // The divisor's usable range must contain the working range.
+  double s1q = 0.0;
+  double s2q = 0.0;
+  SPTRNG(dhdr, s1q, s2q);
+  const double w1q = s1q > w1 ? s1q : w1;
+  const double w2q = s2q < w2 ? s2q : w2;
+  if (w1q != w1 || w2q != w2) {
+    write_list(CONSOLE_OUT, {MSG_NOT_COVERED_1});
+    write_list(CONSOLE_OUT, {MSG_NOT_COVERED_2});
+    ERRSTP(1, MSG_MUST_EXIT);
+  }
+
+  GETSPT(MODEL_UNIT, mhdr, model, mahdr, DTYP_R4, hw(mhdr, QQDREP), w1, w2, ierr);
+  ERRSTP(ierr, MSG_MODEL_LOAD);
+  GETSPT(DIVISOR_UNIT, dhdr, divisor, dahdr, DTYP_R4, divisor_rep(dhdr), w1q, w2q, ierr);
+  ERRSTP(ierr, MSG_DIVISOR_LOAD);
+
+  divide(mahdr, dahdr, w1q, w2q);
+
+  PUTSPT(OUTPUT_UNIT, mhdr, model, mahdr, hw(mahdr, QQDTYP), hw(mahdr, QQDREP), w1, w2, ierr);
+  ERRSTP(ierr, MSG_STORE);
+
+  stop_run(single::STOP_OK);
+}

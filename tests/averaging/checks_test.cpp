@@ -158,6 +158,25 @@ TEST(SpectrumChecks, ArrayLimit) {
   for (const Row& row : rows) check_row("dirmean", row);
 }
 
+// A header whose stored value count disagrees with its length: the mean
+// takes exactly the values its scans were loaded with, neither reaching
+// past them nor leaving any out.
+TEST(SpectrumChecks, ValueCountDisagreesWithLength) {
+  const std::vector<Spectrum> scans = {spectrum(1, 0, 1, 2), spectrum(2, 1, 1, 3)};
+  for (const std::int32_t dsiz : {200000, 10}) {
+    std::vector<std::uint8_t> file = file_of(scans);
+    // Word QQDSIZ of the first header record, least significant byte first.
+    for (int b = 0; b < 4; ++b) {
+      file[128 + 4 * (QQDSIZ - 129) + b] =
+          static_cast<std::uint8_t>(static_cast<std::uint32_t>(dsiz) >> (8 * b));
+    }
+    check_row("dirmean", {"QQDSIZ " + std::to_string(dsiz), {{"in.scn", file}},
+                          {"in.scn", "avg.scn", "B", ","},
+                          START + T.tmpl(1) + T.eof_after(2) + T.ok(),
+                          {{"avg.scn", {mean_of(scans, {1, 2}, 2)}}}});
+  }
+}
+
 // Complex spectra are averaged pair by pair of values and written complex.
 TEST(SpectrumForms, Complex) {
   std::vector<Spectrum> c = {spectrum(1, 0, 1, 1), spectrum(2, 1, 1, 2)};

@@ -1,0 +1,177 @@
+// wavefit - fits the wavenumber calibration model to a calibration table and
+// writes the coefficients as a calibration-factor file.
+//
+// The table pairs the true wavenumber X of reference lines with the
+// wavenumber S at which the instrument shows them. The program fits
+//   S = C1*X + C2/X + C3/X^3 + C4*X^3
+// by linear least squares (pivoted Householder, columns scaled to unit
+// length first), prints the coefficients with their error estimates, the
+// residual, the column order and every point's fit, and writes C1..C4 on one
+// free-format line: the correction model of the spectrum programs with its
+// fifth coefficient left out.
+//
+// The dialogue is the program's own, on the console, without checks of the
+// answers; nothing in the computation is checked either, so a degenerate
+// table shows as infinities or not-a-numbers in the results. The program
+// ends without a closing line.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "programs/standalone/lsq.h"
+#include "scanlib/dialog/textio.h"
+
+namespace wavefit {
+namespace {
+
+constexpr int TABLE_UNIT = 1;
+constexpr int OUTPUT_UNIT = 2;
+
+constexpr std::string_view ASK_TABLE = "$ENTER THE FILENAME OF CM-1; S CM-1 >";
+constexpr std::string_view ASK_OUTPUT = "$ENTER THE OUTPUT FILENAME >";
+
+constexpr std::string_view POINT_LINE =
+    R"(1X," CM-1=",F9.3," SCM-1=",F8.3," ORIG=",F8.3," DIFF=",F6.3)";
+
+constexpr std::size_t NAME_LENGTH = 128;
+using Name = std::array<char, NAME_LENGTH>;
+
+// The table holds at most MAXPTS pairs; the model has NCOEF terms.
+constexpr std::int32_t MAXPTS = 500;
+constexpr std::int32_t NCOEF = 4;
+// Pseudorank tolerance: only an exactly vanishing pivot lowers the rank.
+constexpr float TAU = 0.0f;
+
+// A failure no statement of the program provides for ends the process with
+// the runtime's report.
+[[noreturn]] void unhandled(int unit, int ios, std::string_view statement) {
+  switch (ios) {
+    case scanlib::IOS_FILE_EXISTS: scanlib::io_fail(unit, "File already exists", statement);
+    case scanlib::IOS_BLANK_NAME: scanlib::io_fail(unit, "File name is blank", statement);
+    default: {
+      char words[160];
+      std::snprintf(words, sizeof words, "Operating system error %d: %s", ios, std::strerror(ios));
+      scanlib::io_fail(unit, words, statement);
+    }
+  }
+}
+
+// Asks for a file name and opens it; the end of the console input (or a
+// failed read) ends the run quietly.
+void ask_and_open(std::string_view prompt, Name& name, int unit, bool create_new) {
+  scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", {prompt});
+  if (scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", {name}) != 0) scanlib::stop_run("");
+  const int ios = scanlib::open_unit(unit, std::string_view(name.data(), name.size()),
+                                     scanlib::FileKind::Text, create_new);
+  if (ios != 0) unhandled(unit, ios, "OPEN");
+}
+
+// The fit's working storage, sized at build time.
+struct Work {
+  std::array<float, static_cast<std::size_t>(MAXPTS) * NCOEF> a{};  // design matrix, by columns
+  std::array<float, MAXPTS> x{};
+  std::array<float, MAXPTS> s{};     // right-hand side, then solution, then fitted values
+  std::array<float, MAXPTS> orig{};  // the S values as read
+  std::array<float, NCOEF> cnorm{};
+  std::array<float, NCOEF> cf{};
+  std::array<float, NCOEF> sig{};
+  std::array<float, NCOEF> h{};
+  std::array<float, NCOEF> g{};
+  std::array<std::int32_t, NCOEF> ip{};
+  std::array<float, 1> rnorm{};
+  std::int32_t krank = 0;
+
+  // Element (I, J) of the design matrix, numbered from 1.
+  float& A(std::int32_t i, std::int32_t j) {
+    return a[static_cast<std::size_t>(j - 1) * MAXPTS + static_cast<std::size_t>(i - 1)];
+  }
+};
+
+Work w;
+
+// Reads pairs until the table ends, a pair cannot be read, or MAXPTS pairs
+// are in; each pair read fills its row of the design matrix.
+std::int32_t read_table() {
+  for (std::int32_t i = 1; i <= MAXPTS; ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    if (scanlib::read_list_status(TABLE_UNIT, {w.x[k], w.s[k]}) != 0) return i - 1;
+    w.orig[k] = w.s[k];
+    const double x = w.x[k];
+    const double x3 = x * x * x;
+    w.A(i, 1) = w.x[k];
+    w.A(i, 2) = 1.0f / w.x[k];
+    w.A(i, 3) = static_cast<float>(1.0 / x3);
+    w.A(i, 4) = static_cast<float>(x3);
+  }
+  return MAXPTS;
+}
+
+[[noreturn]] void run() {
+  Name table;
+  Name output;
+  ask_and_open(ASK_TABLE, table, TABLE_UNIT, false);
+  ask_and_open(ASK_OUTPUT, output, OUTPUT_UNIT, true);
+
+  const std::int32_t npts = read_table();
+  scanlib::write_list(scanlib::CONSOLE_OUT, {" THE NUMBER OF POINTS TO BE FIT=", npts});
+
+  // Columns of unit length keep the pivoting and the rank decision fair
+  // between terms of very different size.
+  for (std::int32_t j = 1; j <= NCOEF; ++j) {
+    float sum = 0.0f;
+    for (std::int32_t i = 1; i <= npts; ++i) sum = sum + w.A(i, j) * w.A(i, j);
+    const float cn = std::sqrt(sum);
+    w.cnorm[static_cast<std::size_t>(j - 1)] = cn;
+    for (std::int32_t i = 1; i <= npts; ++i) w.A(i, j) = w.A(i, j) / cn;
+  }
+
+  LSQPIV(w.a, MAXPTS, npts, NCOEF, w.s, MAXPTS, 1, TAU, w.krank, w.rnorm, w.h, w.g, w.ip);
+
+  for (std::size_t j = 0; j < NCOEF; ++j) w.cf[j] = w.s[j] / w.cnorm[j];
+
+  // Without full rank there is no covariance; the error estimates are then
+  // formed from the factor's diagonal as it stands.
+  if (w.krank < NCOEF) {
+    scanlib::write_list(scanlib::CONSOLE_OUT, {" WARNING, A IS OF RANK ", w.krank});
+  } else {
+    COVMAT(w.a, MAXPTS, npts, NCOEF, w.ip);
+  }
+
+  const float var = w.rnorm[0] * w.rnorm[0] / static_cast<float>(npts - w.krank);
+  for (std::int32_t j = 1; j <= NCOEF; ++j) {
+    const auto k = static_cast<std::size_t>(j - 1);
+    w.sig[k] = std::sqrt(w.A(j, j) * var) / w.cnorm[k];
+    scanlib::write_list(scanlib::CONSOLE_OUT, {" X(", j, ")=", w.cf[k], " +/- ", w.sig[k]});
+  }
+  const float rms = std::sqrt(var);
+  scanlib::write_list(scanlib::CONSOLE_OUT, {" RMS ERROR = ", rms});
+  scanlib::write_list(scanlib::CONSOLE_OUT,
+                      {" COLUMN ORDER=", w.ip[0], w.ip[1], w.ip[2], w.ip[3]});
+
+  // The calibration-factor file: C1..C4, six significant digits each.
+  scanlib::write_list(OUTPUT_UNIT, {w.cf[0], w.cf[1], w.cf[2], w.cf[3]});
+
+  // Every point against the unscaled coefficients.
+  float sumsq = 0.0f;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(npts); ++i) {
+    const float x = w.x[i];
+    const float x2 = x * x;
+    w.s[i] = x * ((((w.cf[2] / x2 + w.cf[1]) / x2) + w.cf[0]) + x2 * w.cf[3]);
+    const float diff = w.orig[i] - w.s[i];
+    sumsq = sumsq + diff * diff;
+    scanlib::write_fmt(scanlib::CONSOLE_OUT, POINT_LINE, {x, w.s[i], w.orig[i], diff});
+  }
+  const float rms2 = std::sqrt(sumsq / static_cast<float>(npts - NCOEF));
+  scanlib::write_list(scanlib::CONSOLE_OUT, {" RMS ERROR =", rms2});
+
+  scanlib::stop_run("");
+}
+
+}  // namespace
+}  // namespace wavefit
+
+int main() { wavefit::run(); }

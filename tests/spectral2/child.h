@@ -1,4 +1,4 @@
-// child.h - runs a piece of library code in a child process and returns its
+// child.h - runs library code in a child process and returns its
 // console output and exit status, for the routines that end the program.
 #pragma once
 

@@ -72,7 +72,7 @@ TEST(FrngorthNumeric, PlainMeanOfTwo) {
   }
 }
 
-// The rounding the run is specified to: the mean kept in double reals, the
+// The rounding the run keeps: the mean in double reals, the
 // factors a = Qc/s and b = sqrt(Qm Qc/s) each rounded once to a single real
 // from double-precision values, the residual rounded from a double product.
 // Followed step by step here over three scans with counts that make the

@@ -66,9 +66,9 @@ std::vector<std::string> split_lines(std::string_view s) {
   while (p < pattern.size()) {
     if (pattern[p] == '{') {
       const std::size_t q = pattern.find('}', p);
-      const std::string_view spec = pattern.substr(p + 1, q - p - 1);
+      const std::string_view field = pattern.substr(p + 1, q - p - 1);
       p = q + 1;
-      if (spec == "n") {
+      if (field == "n") {
         if (l + 2 > line.size() || line[l] != ' ' || (line[l + 1] != ' ' && line[l + 1] != '-'))
           return fail("no free-format number");
         std::size_t e = line.find(' ', l + 2);
@@ -76,7 +76,7 @@ std::vector<std::string> split_lines(std::string_view s) {
         if (!number(line.substr(l + 1, e - l - 1))) return fail("not a number");
         l = e;
       } else {
-        const auto w = static_cast<std::size_t>(std::stoi(std::string(spec)));
+        const auto w = static_cast<std::size_t>(std::stoi(std::string(field)));
         if (l + w > line.size() || !number(line.substr(l, w))) return fail("not a number field");
         l += w;
       }

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,21 +67,24 @@ inline std::int64_t day_number(int year, unsigned month, unsigned day) {
 }
 
 // The stamp TEXT as a header creation stamp, so that the harness can hold it
-// against the clock window of the run; false when it has not the shape.
+// against the clock window of the run; false when it has not the shape
+// dd-Mon-yy, two blanks, hh:mm:ss.
 inline bool stamp_as_header(const std::string& text, scanfix::Header& h) {
-  static const std::regex shape(
-      "([0-9]{2})-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-([0-9]{2})  "
-      "([0-9]{2}):([0-9]{2}):([0-9]{2})");
-  std::smatch m;
-  if (!std::regex_match(text, m, shape)) return false;
+  static const std::string shape = "99-Mmm-99  99:99:99";
   static const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  const unsigned month = static_cast<unsigned>(months.find(m[2].str()) / 3 + 1);
-  const int year = 2000 + std::stoi(m[3].str());
+  if (text.size() != shape.size()) return false;
+  for (std::size_t k = 0; k < shape.size(); ++k) {
+    const bool digit = text[k] >= '0' && text[k] <= '9';
+    if (shape[k] == '9' ? !digit : (shape[k] != 'M' && shape[k] != 'm' && text[k] != shape[k]))
+      return false;
+  }
+  const std::size_t m = months.find(text.substr(3, 3));
+  if (m == std::string::npos || m % 3 != 0) return false;
+  const auto num = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
   h = scanfix::Header{};
   scanfix::word(h, 129) = static_cast<std::int32_t>(
-      day_number(year, month, static_cast<unsigned>(std::stoi(m[1].str()))));
-  scanfix::word(h, 130) =
-      ((std::stoi(m[4].str()) * 60 + std::stoi(m[5].str())) * 60 + std::stoi(m[6].str())) * 1000;
+      day_number(2000 + num(7), static_cast<unsigned>(m / 3 + 1), static_cast<unsigned>(num(0))));
+  scanfix::word(h, 130) = ((num(11) * 60 + num(14)) * 60 + num(17)) * 1000;
   return true;
 }
 

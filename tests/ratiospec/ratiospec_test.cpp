@@ -61,8 +61,13 @@ std::vector<Spectrum> models() {
   Spectrum ifg = real(MODEL_AXIS, 4, [](int k) { return static_cast<float>(k); });
   scanfix::word(ifg.scan.h, QQDKND) = 0;
   v.push_back(ifg);
-  v.push_back(real({10, 70000}, 5, [](int k) { return static_cast<float>(k % 1000) * 0.5f + 1.0f; }));
   return v;
+}
+
+// A model scan longer than the array, and a divisor so fine that a long
+// range of it does not fit either.
+Spectrum long_model() {
+  return real({10, 70000}, 5, [](int k) { return static_cast<float>(k % 1000) * 0.5f + 1.0f; });
 }
 
 // div.scn, numbered as its frames.
@@ -118,10 +123,17 @@ std::vector<Fixture> fixtures() {
       {"model.scn", file_of(scans_of(m))},
       {"div.scn", file_of(scans_of(d))},
       {"revdiv.scn", file_of({d[1].scan, d[0].scan}, scanfix::Order::Reverse)},
-      {"long.scn", file_of({m[4].scan})},
-      {"finelong.scn", file_of({fine_long().scan})},
       {"short.scn", short_file},
       {"exists.scn", std::vector<std::uint8_t>(keep.begin(), keep.end())},
+  };
+}
+
+// The large files live apart, so that only the runs that need them write them.
+std::vector<Fixture> long_fixtures() {
+  return {
+      {"div.scn", file_of(scans_of(divisors()))},
+      {"long.scn", file_of({long_model().scan})},
+      {"finelong.scn", file_of({fine_long().scan})},
   };
 }
 
@@ -218,8 +230,6 @@ TEST(RatiospecConsole, Quotients) {
       {"a range wider than the scan is clipped to its usable range",
        answers({"yes", "105 200"}, "model.scn", 1, "div.scn", 1), START_RANGE + OK,
        {{"out.scn", {quotient(m[0], d[0], 108, 131)}}}},
-      {"a range within a scan too long for the array", answers({"y", "1000,1100"}, "long.scn", 1, "div.scn", 12),
-       START_RANGE + OK, {{"out.scn", {quotient(m[4], d[11], 1000, 1100)}}}},
   };
   for (const Row& row : rows) check_row("ratiospec", fx, row);
 }
@@ -288,8 +298,8 @@ TEST(RatiospecConsole, Faults) {
        START + FILE_EXISTS + fatal(" ERROR OPENING OUTPUT FILE"), {}},
       {"model frame 0", answers({"N"}, "model.scn", 0, "div.scn", 1),
        START + NXTSCN + fatal(" ERROR READING MODEL FILE"), EMPTY_OUT},
-      {"a model frame beyond the last scan", answers({"N"}, "model.scn", 6, "div.scn", 1),
-       START + eof_after("000005") + fatal(" ERROR READING MODEL FILE"), EMPTY_OUT},
+      {"a model frame beyond the last scan", answers({"N"}, "model.scn", 5, "div.scn", 1),
+       START + eof_after("000004") + fatal(" ERROR READING MODEL FILE"), EMPTY_OUT},
       {"divisor frame 0", answers({"N"}, "model.scn", 1, "div.scn", 0),
        START + NXTSCN + fatal(" ERROR READING QUOTIENT FILE"), EMPTY_OUT},
       {"a divisor frame beyond the last scan", answers({"N"}, "model.scn", 1, "div.scn", 13),
@@ -308,16 +318,28 @@ TEST(RatiospecConsole, Faults) {
        START_RANGE + msg("UPDHDR   06> - ILLEGAL RANGE SPECIFICATION") + msg("LDINDX   03>") +
            msg("GETSPT   02>") + fatal(MODEL_LOAD),
        EMPTY_OUT},
-      {"a model range too long for the array", answers({"N"}, "long.scn", 1, "long.scn", 1),
-       START + msg("LDINDX   04> RANGE TOO LARGE FOR ARRAY") + msg("GETSPT   02>") + fatal(MODEL_LOAD),
-       EMPTY_OUT},
-      {"a divisor range too long for the array", answers({"Y", "1000,40000"}, "long.scn", 1, "finelong.scn", 1),
-       START_RANGE + msg("LDINDX   04> RANGE TOO LARGE FOR ARRAY") + msg("GETSPT   02>") + fatal(DIVISOR_LOAD),
-       EMPTY_OUT},
 
       // A model file that ends inside the scan's data is an unhandled failure.
       {"the model file ends inside the scan's data", answers({"N"}, "short.scn", 2, "div.scn", 1), START,
        {{"out.scn", {}, false}}, 255},
+  };
+  for (const Row& row : rows) check_row("ratiospec", fx, row);
+}
+
+// Ranges longer than the arrays fail in the load, before anything is read;
+// a range that fits is taken from a scan of any length.
+TEST(RatiospecConsole, ArrayLimits) {
+  const std::vector<Fixture> fx = long_fixtures();
+  const std::string LIMIT = msg("LDINDX   04> RANGE TOO LARGE FOR ARRAY") + msg("GETSPT   02>");
+  const std::vector<Expect> EMPTY_OUT = {{"out.scn", {}}};
+
+  const Row rows[] = {
+      {"a range within a scan too long for the array", answers({"y", "1000,1100"}, "long.scn", 1, "div.scn", 12),
+       START_RANGE + OK, {{"out.scn", {quotient(long_model(), divisors()[11], 1000, 1100)}}}},
+      {"a model range too long for the array", answers({"N"}, "long.scn", 1, "long.scn", 1),
+       START + LIMIT + fatal(" ERROR READING MODEL SPECTRUM"), EMPTY_OUT},
+      {"a divisor range too long for the array", answers({"Y", "1000,40000"}, "long.scn", 1, "finelong.scn", 1),
+       START_RANGE + LIMIT + fatal(" ERROR READING QUOTIENT SPECTRUM"), EMPTY_OUT},
   };
   for (const Row& row : rows) check_row("ratiospec", fx, row);
 }

@@ -68,8 +68,6 @@ std::vector<Fixture> fixtures() {
   return {
       {"in.scn", file_of(in)},
       {"rev.scn", file_of({in[2], in[0]}, scanfix::Order::Reverse)},
-      {"full.scn", file_of({real_scan({10, 65536}, 10)})},
-      {"over.scn", file_of({real_scan({10, 65537}, 11)})},
       {"lying.scn", file_of({lying})},
       {"short.scn", short_file},
       {"empty.scn", {}},
@@ -99,7 +97,6 @@ scanfix::Scan result(const Scan& scan, float scale, float offset) {
 TEST(ScaleoffConsole, Results) {
   const std::vector<Scan> in = in_scans();
   const std::vector<Fixture> fx = fixtures();
-  const Scan full = real_scan({10, 65536}, 10);
 
   // The rounding row only shows a fault when single-precision arithmetic
   // gives another value than the double form.
@@ -128,8 +125,6 @@ TEST(ScaleoffConsole, Results) {
        {{"out.scn", {result(in[2], 1.5f, 0.0f)}}}},
       {"a foreign-order single-real scan after a skipped one", {"rev.scn", "2", "4", "4", "out.scn"},
        START + OK, {{"out.scn", {result(in[0], 4.0f, 4.0f)}}}},
-      {"a scan that fills the array exactly", {"full.scn", "1", "0.5", "-0.5", "out.scn"},
-       START + OK, {{"out.scn", {result(full, 0.5f, -0.5f)}}}},
 
       // Answers: names as typed, numbers free-format.
       {"names lose their leading blanks", {"   in.scn", "1", "1", "0", "  o u t"}, START + OK,
@@ -184,9 +179,6 @@ TEST(ScaleoffConsole, Faults) {
        START + eof_after("000000") + fatal(" ERROR READING MODEL FILE"), {{"out.scn", {}}}},
       {"an interferogram", {"in.scn", "6", "1", "0", "out.scn"},
        START + msg("GETSPT   01> - SCAN NOT SPECTRUM") + fatal(LOAD), {{"out.scn", {}}}},
-      {"a scan one point longer than the array", {"over.scn", "1", "1", "0", "out.scn"},
-       START + msg("LDINDX   04> RANGE TOO LARGE FOR ARRAY") + msg("GETSPT   02>") + fatal(LOAD),
-       {{"out.scn", {}}}},
       {"a header that claims more points than its records hold", {"lying.scn", "1", "1", "0", "out.scn"},
        START + msg("LDINDX   05> RANGE BEYOND SCAN DATA") + msg("GETSPT   02>") + fatal(LOAD),
        {{"out.scn", {}}}},
@@ -194,6 +186,26 @@ TEST(ScaleoffConsole, Faults) {
       // An input file that ends inside the scan's data is an unhandled failure.
       {"the input ends inside the scan's data", {"short.scn", "2", "1", "0", "out.scn"}, START,
        {{"out.scn", {}, false}}, 255},
+  };
+  for (const Row& row : rows) check_row("scaleoff", fx, row);
+}
+
+// A scan of exactly the array's length is processed whole; one point more
+// fails in the load, before anything is read. The large files are written
+// only for these runs.
+TEST(ScaleoffConsole, ArrayLimit) {
+  const Scan full = real_scan({10, 65536}, 10);
+  const std::vector<Fixture> fx = {
+      {"full.scn", file_of({full})},
+      {"over.scn", file_of({real_scan({10, 65537}, 11)})},
+  };
+  const Row rows[] = {
+      {"a scan that fills the array exactly", {"full.scn", "1", "0.5", "-0.5", "out.scn"},
+       START + OK, {{"out.scn", {result(full, 0.5f, -0.5f)}}}},
+      {"a scan one point longer than the array", {"over.scn", "1", "1", "0", "out.scn"},
+       START + msg("LDINDX   04> RANGE TOO LARGE FOR ARRAY") + msg("GETSPT   02>") +
+           fatal(" ERROR READING MODEL SPECTRUM"),
+       {{"out.scn", {}}}},
   };
   for (const Row& row : rows) check_row("scaleoff", fx, row);
 }

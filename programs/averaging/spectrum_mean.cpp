@@ -151,10 +151,10 @@ bool accept_scan(const Texts& tx, const SCNHDR& fhdr, std::int32_t nxtscn, bool 
 void start_mean(const SCNHDR& ahdr, Template& tmpl, std::span<const float> values,
                 std::span<double> sum, SCNHDR& ohdr) {
   // The mean is summed, scaled and written in the representation and value
-  // count its first scan was loaded with. They differ from the template
-  // values taken from the file header only when a scan takes over a lone
-  // template whose representation it was loaded with, or when a header's
-  // value count disagrees with its length.
+  // count its first scan was loaded with. These differ from the file
+  // header's only for a scan that takes over a lone template (it was loaded
+  // in that template's representation, not necessarily its own) and for a
+  // header whose value count disagrees with its length.
   tmpl.drep = hw(ahdr, scanlib::QQDREP);
   tmpl.dsiz = hw(ahdr, scanlib::QQDSIZ);
   const double w = static_cast<float>(hw(ahdr, scanlib::QQADDS));

@@ -9,12 +9,14 @@
 // system at the end of every statement; files only when their buffer fills,
 // on rewind and on close.
 //
-// This header is internal to the text runtime: programs use textio.h.
+// This header is internal to the text runtime: programs use textio.h. The
+// record layer of scan files uses one entry of it, the bulk record copy.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "scanlib/dialog/textio.h"
@@ -22,7 +24,13 @@
 namespace scanlib::unitio {
 
 inline constexpr int MAX_UNIT = 100;
-inline constexpr std::size_t UNIT_BUFFER = 64 * 1024;
+// Large enough that copying a big record file costs few system calls, small
+// enough that an input and an output buffer stay in the processor's caches
+// while the bytes pass through (copies ran no faster with 512 KiB and slower
+// with 1 MiB). A whole number of records, so a file read from its start
+// never has a record cut by a refill.
+inline constexpr std::size_t UNIT_BUFFER = 256 * 1024;
+static_assert(UNIT_BUFFER % RECORD_BYTES == 0);
 
 // The longest input line kept whole (after tab expansion). A longer line is
 // still consumed to its end; the columns beyond are reported as lost.
@@ -105,6 +113,13 @@ struct Line {
 // without its line end still counts as a line), EBADF for a unit that is not
 // connected, or the system's error number.
 int read_line(int unit, Line& line);
+
+// Copies the next N records (nothing for N <= 0) of IUNIT to OUNIT
+// unchanged, exactly as N record reads each followed by a record write of
+// the same record would, failures included, and leaves the last record in
+// LAST. Whole records already read ahead on IUNIT go into OUNIT's buffer
+// without passing through LAST one by one.
+void copy_records(int iunit, std::int64_t n, int ounit, std::span<std::uint8_t, RECORD_BYTES> last);
 
 // Flushes and closes every unit. With quiet set, failures are ignored (used
 // when the process is already ending on a failure).

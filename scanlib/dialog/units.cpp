@@ -334,6 +334,39 @@ void write_record(int unit, std::span<const std::uint8_t, RECORD_BYTES> rec) {
   if (ios != 0) fail_status(unit, ios, "record WRITE");
 }
 
+// Records that the input holds read ahead move straight from its buffer
+// into the output's, a run at a time, through the same buffering as the
+// record writes: the output is handed to the system at the same moments and
+// in the same pieces. The first record, every record that a refill cuts in
+// two, and all records between two slots that are not two separate files
+// take the general path of the record read and write, so directions are
+// settled, the input is refilled and failures are reported exactly as
+// there.
+void unitio::copy_records(int iunit, std::int64_t n, int ounit,
+                          std::span<std::uint8_t, RECORD_BYTES> last) {
+  Unit* in = connected(iunit);
+  Unit* out = connected(ounit);
+  const bool apart = in != nullptr && out != nullptr && in != out && !in->console && !out->console;
+  while (n > 0) {
+    const std::size_t ahead =
+        apart && in->mode == Mode::Reading && out->mode == Mode::Writing ? in->len - in->pos : 0;
+    if (ahead < RECORD_BYTES) {
+      read_record(iunit, last);
+      write_record(ounit, last);
+      --n;
+      continue;
+    }
+    const std::int64_t whole = static_cast<std::int64_t>(ahead / RECORD_BYTES);
+    const std::int64_t k = whole < n ? whole : n;
+    const std::size_t bytes = static_cast<std::size_t>(k) * RECORD_BYTES;
+    const char* run = in->buf + in->pos;
+    if (int ios = put(*out, run, bytes)) fail_status(ounit, ios, "record WRITE");
+    in->pos += bytes;
+    n -= k;
+    if (n == 0) std::memcpy(last.data(), run + bytes - RECORD_BYTES, RECORD_BYTES);
+  }
+}
+
 void skip_records(int unit, std::int64_t n) {
   Unit* u = connected(unit);
   if (u == nullptr || u->console) fail_status(unit, EBADF, "record READ");

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "scanlib/dialog/dates.h"
+#include "scanlib/dialog/unitio.h"
 #include "scanlib/kernels/convert.h"
 
 namespace scanlib {
@@ -320,11 +321,10 @@ void SWAPH() {
 // end of the file is still an unhandled input failure of the unit layer.
 void SKPREC(std::int32_t iunit, std::int32_t n) { skip64(iunit, n); }
 
+// Records read ahead on the input go straight to the output; RECBUF still
+// ends up holding the last record copied.
 void CPYREC(std::int32_t iunit, std::int32_t n, std::int32_t ounit) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    read_record(iunit, RECBUF);
-    write_record(ounit, RECBUF);
-  }
+  unitio::copy_records(iunit, n, ounit, RECBUF);
 }
 
 void RDRECS(std::int32_t iunit) {

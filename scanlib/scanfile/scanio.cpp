@@ -98,10 +98,20 @@ void GETHDR(std::int32_t iunit, SCNHDR& ihdr, std::int32_t& curscn, std::int32_t
 
 void SKPSCN(std::int32_t iunit, const SCNHDR& ihdr) { SKPREC(iunit, hw(ihdr, QQFLEN)); }
 
+// A scan in this library's byte order is copied record for record unchanged
+// whatever its data type, which the bulk record copy does without passing
+// every record through RECBUF. A foreign-order scan has each record reversed
+// by its type on the way; a unit that cannot carry a scan file fails in the
+// record reader.
 void CPYSCN(std::int32_t iunit, SCNHDR& ihdr, std::int32_t ounit) {
   WRHDR(ounit, ihdr);
   const std::int32_t nrec = hw(ihdr, QQFLEN);
   const std::int32_t ityp = hw(ihdr, QQDTYP);
+  if (nrec > 0 && iunit >= 1 && iunit <= SCAN_UNIT_MAX &&
+      BORDTB[static_cast<std::size_t>(iunit - 1)] == STAMP_BORD) {
+    CPYREC(iunit, nrec, ounit);
+    return;
+  }
   for (std::int32_t i = 0; i < nrec; ++i) {
     if (ityp == DTYP_I2) {
       RDRECS(iunit);

@@ -25,9 +25,9 @@ namespace scanlib {
 
 // The escape character that begins and ends a superscript mark.
 inline constexpr char LBL_ESC = '\x1b';
-// Length of the working texts in which labels are composed.
-inline constexpr int LBL_WORK_LEN = 64;
-// Length of the buffer in which LBLESC builds a finished label.
+// Length of the working texts in which labels are composed and finished:
+// room for the longest label the unit codes can give, escapes included. A
+// caller's text of this length never cuts a label.
 inline constexpr int LBL_ESC_BUFLEN = 128;
 
 // Unit texts by code (anything unknown gives "*").

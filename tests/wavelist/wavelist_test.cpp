@@ -39,7 +39,7 @@ scanfix::Header spectrum(std::string_view source, int slen, int soff, int ssmp) 
 const float CRE = static_cast<float>(4.0 * std::cos(0.5));
 const float CIM = static_cast<float>(4.0 * std::sin(0.5));
 
-// spec.scn:
+// spectra.scn:
 //  1 real spectrum, 40 points from 1000 by 1, point i holds i (so the value
 //    at wavenumber W is W - 999);
 //  2 complex spectrum, 40 points from 1000 by 1, every point (3, 4);
@@ -101,7 +101,7 @@ std::vector<std::uint8_t> odd_file() {
 
 std::vector<Fixture> fixtures() {
   const std::string keep = "keep me\n";
-  return {{"spec.scn", spec_file()},
+  return {{"spectra.scn", spec_file()},
           {"odd.scn", odd_file()},
           {"exists.lst", std::vector<std::uint8_t>(keep.begin(), keep.end())}};
 }
@@ -131,7 +131,7 @@ std::vector<Entry> entries(double from, double to, double by, F f) {
 }
 
 ScanHeading heading(std::string source, std::string data) {
-  return {"spec.scn", std::move(source), "REMARK", 7, "01/01/00", "01:02:03.004", "CM^-1", std::move(data)};
+  return {"spectra.scn", std::move(source), "REMARK", 7, "01/01/00", "01:02:03.004", "CM^-1", std::move(data)};
 }
 
 TEST(WavelistConsole, ListsAndPages) {
@@ -141,51 +141,51 @@ TEST(WavelistConsole, ListsAndPages) {
 
   const Row rows[] = {
       {"all three entries left out: each scan from point 9 to point QQSLEN-8 at its own spacing",
-       {"spec.scn", PRINT_NAME, "LIST", ",,", "RE", "1,1", "5,5", "0,0"},
+       {"spectra.scn", PRINT_NAME, "LIST", ",,", "RE", "1,1", "5,5", "0,0"},
        START + repeat(ASK_SCANS, 3) + OK,
        list_lines(entries(1008, 1031, 1, point_value)) + list_lines(entries(1004, 1005.5, 0.5, half_step))},
-      {"a step of 0.25 is summed from entry to entry", {"spec.scn", PRINT_NAME, "l", "1010,1011,0.25", "a", "2,2", "0,0"},
+      {"a step of 0.25 is summed from entry to entry", {"spectra.scn", PRINT_NAME, "l", "1010,1011,0.25", "a", "2,2", "0,0"},
        START + repeat(ASK_SCANS, 2) + OK,
        list_lines({{" 1010.000", 5.0f}, {" 1010.250", 5.0f}, {" 1010.500", 5.0f}, {" 1010.750", 5.0f},
                    {" 1011.000", 5.0f}})},
       {"pages: a scan per page, backwards ranges rewind, inverted values",
-       {"spec.scn", PRINT_NAME, "page", "1010,1013,", "RE", "3,3", "1,2", "0,0"},
+       {"spectra.scn", PRINT_NAME, "page", "1010,1013,", "RE", "3,3", "1,2", "0,0"},
        START + repeat(ASK_SCANS, 3) + OK,
        scan_page(1, 3, heading("INVERTED", "VOLTS^2 -CM")) + page_rows(entries(1010, 1013, 1, constant(1.0f / CRE)), 4) +
            scan_page(2, 1, heading("REAL SPECTRUM", "VOLTS-CM")) + page_rows(entries(1010, 1013, 1, point_value), 4) +
            scan_page(3, 2, heading("COMPLEX SPECTRUM", "VOLTS-CM")) + page_rows(entries(1010, 1013, 1, constant(3.0f)), 4)},
       {"nine values give rows of 4, 4 and 1",
-       {"spec.scn", PRINT_NAME, "P", "1010,1018,", "R", "1,1", "0,0"},
+       {"spectra.scn", PRINT_NAME, "P", "1010,1018,", "R", "1,1", "0,0"},
        START + repeat(ASK_SCANS, 2) + OK,
        scan_page(1, 1, heading("REAL SPECTRUM", "VOLTS-CM")) + page_rows(entries(1010, 1018, 1, point_value), 4)},
       {"phase in radians; inverted amplitude and phase",
-       {"spec.scn", PRINT_NAME, "PAGE", "1020,1020,", "PH", "2,3", "0,0"},
+       {"spectra.scn", PRINT_NAME, "PAGE", "1020,1020,", "PH", "2,3", "0,0"},
        START + repeat(ASK_SCANS, 2) + OK,
        scan_page(1, 2, heading("COMPLEX SPECTRUM", "RADIANS")) + page_rows({{" 1020.000", std::atan2(4.0f, 3.0f)}}, 4) +
            scan_page(2, 3, heading("INVERTED", "RADIANS")) + page_rows({{" 1020.000", -0.5f}}, 4)},
-      {"inverted amplitude 4 is listed as 0.25", {"spec.scn", PRINT_NAME, "L", "1020,1021,", "AM", "3,3", "0,0"},
+      {"inverted amplitude 4 is listed as 0.25", {"spectra.scn", PRINT_NAME, "L", "1020,1021,", "AM", "3,3", "0,0"},
        START + repeat(ASK_SCANS, 2) + OK, list_lines({{" 1020.000", 0.25f}, {" 1021.000", 0.25f}})},
       {"a #FROM above the scan's #TO lists nothing, but the heading is written",
-       {"spec.scn", PRINT_NAME, "P", "1006,,", "RE", "5,5", "0,0"},
+       {"spectra.scn", PRINT_NAME, "P", "1006,,", "RE", "5,5", "0,0"},
        START + repeat(ASK_SCANS, 2) + OK,
        scan_page(1, 5, heading("HALF STEP", "VOLTS-CM"))},
 
       // Scans that are skipped.
       {"an interferogram is skipped, the listing goes on",
-       {"spec.scn", PRINT_NAME, "L", "1004,1005,", "RE", "4,5", "0,0"},
+       {"spectra.scn", PRINT_NAME, "L", "1004,1005,", "RE", "4,5", "0,0"},
        START + ASK_SCANS + msg("GETSPT   01> - SCAN NOT SPECTRUM") + skip(4) + ASK_SCANS + OK,
        list_lines(entries(1004, 1005, 0.5, half_step))},
-      {"a component the scan does not store", {"spec.scn", PRINT_NAME, "L", ",,", "IM", "1,1", "0,0"},
+      {"a component the scan does not store", {"spectra.scn", PRINT_NAME, "L", ",,", "IM", "1,1", "0,0"},
        START + ASK_SCANS + msg("UPDHDR   04> - IMAGINARY DATA NOT IN SOURCE") + msg("LDINDX   03>") +
            msg("GETSPT   02>") + skip(1) + ASK_SCANS + OK,
        ""},
       {"a range whose guard points lie before the first stored point",
-       {"spec.scn", PRINT_NAME, "L", "1005,1010,", "RE", "1,1", "0,0"},
+       {"spectra.scn", PRINT_NAME, "L", "1005,1010,", "RE", "1,1", "0,0"},
        START + ASK_SCANS + msg("UPDHDR   06> - ILLEGAL RANGE SPECIFICATION") + msg("LDINDX   03>") +
            msg("GETSPT   02>") + skip(1) + ASK_SCANS + OK,
        ""},
       {"a step too small to move past the wavenumbers refuses the scan",
-       {"spec.scn", PRINT_NAME, "L", "1010,1011,1E-20", "RE", "1,1", "0,0"},
+       {"spectra.scn", PRINT_NAME, "L", "1010,1011,1E-20", "RE", "1,1", "0,0"},
        START + ASK_SCANS + skip(1) + ASK_SCANS + OK, ""},
       {"a scan too long for the array, and one whose spacing is negative",
        {"odd.scn", PRINT_NAME, "L", ",,", "AM", "1,2", "0,0"},
@@ -194,53 +194,53 @@ TEST(WavelistConsole, ListsAndPages) {
        ""},
 
       // The end of the input.
-      {"a range past the last scan", {"spec.scn", PRINT_NAME, "L", "1004,1004,", "RE", "5,9"},
+      {"a range past the last scan", {"spectra.scn", PRINT_NAME, "L", "1004,1004,", "RE", "5,9"},
        START + ASK_SCANS + eof_after(5) + OK, list_lines({{" 1004.000", 90.0f}})},
 
       // Fatal answers.
-      {"a step of 0", {"spec.scn", PRINT_NAME, "L", "1010,1013,0"},
+      {"a step of 0", {"spectra.scn", PRINT_NAME, "L", "1010,1013,0"},
        BLANK + ASK_IN + ASK_PRINT + ASK_FORMAT + ASK_RANGE + msg("WAVELIST 04> - ILLEGAL SAMPLE RANGE") + ERROR, ""},
-      {"a negative step", {"spec.scn", PRINT_NAME, "L", "1010,1013,-1"},
+      {"a negative step", {"spectra.scn", PRINT_NAME, "L", "1010,1013,-1"},
        BLANK + ASK_IN + ASK_PRINT + ASK_FORMAT + ASK_RANGE + msg("WAVELIST 04> - ILLEGAL SAMPLE RANGE") + ERROR, ""},
-      {"#FROM above #TO", {"spec.scn", PRINT_NAME, "L", "1020,1010,"},
+      {"#FROM above #TO", {"spectra.scn", PRINT_NAME, "L", "1020,1010,"},
        BLANK + ASK_IN + ASK_PRINT + ASK_FORMAT + ASK_RANGE + msg("TSTDBL   01> - NUMBER OUT OF RANGE") +
            msg("WAVELIST 04> - ILLEGAL SAMPLE RANGE") + ERROR,
        ""},
-      {"a negative #FROM", {"spec.scn", PRINT_NAME, "L", "-5,,"},
+      {"a negative #FROM", {"spectra.scn", PRINT_NAME, "L", "-5,,"},
        BLANK + ASK_IN + ASK_PRINT + ASK_FORMAT + ASK_RANGE + msg("TSTDBL   01> - NUMBER OUT OF RANGE") +
            msg("WAVELIST 04> - ILLEGAL SAMPLE RANGE") + ERROR,
        ""},
-      {"two entries", {"spec.scn", PRINT_NAME, "L", "1010,1011"},
+      {"two entries", {"spectra.scn", PRINT_NAME, "L", "1010,1011"},
        BLANK + ASK_IN + ASK_PRINT + ASK_FORMAT + ASK_RANGE + msg("GETDBL   03> - WRONG NUMBER OF ENTRIES") +
            msg("WAVELIST 04> - ? SAMPLE RANGE ") + ERROR,
        ""},
-      {"a letter", {"spec.scn", PRINT_NAME, "L", "X,,"},
+      {"a letter", {"spectra.scn", PRINT_NAME, "L", "X,,"},
        BLANK + ASK_IN + ASK_PRINT + ASK_FORMAT + ASK_RANGE + msg("GETDBL   02> - ENTRY NOT LEGAL NUMBER") +
            msg("WAVELIST 04> - ? SAMPLE RANGE ") + ERROR,
        ""},
-      {"a format that is not P or L", {"spec.scn", PRINT_NAME, "X"},
+      {"a format that is not P or L", {"spectra.scn", PRINT_NAME, "X"},
        BLANK + ASK_IN + ASK_PRINT + ASK_FORMAT + msg("GETABR   01> - ENTRY NOT RECOGNIZED") +
            msg("WAVELIST 03> - ? PRINT FORMAT") + ERROR,
        ""},
-      {"a component that is not R, I, A or P", {"spec.scn", PRINT_NAME, "L", ",,", "X"},
+      {"a component that is not R, I, A or P", {"spectra.scn", PRINT_NAME, "L", ",,", "X"},
        START + msg("GETABR   01> - ENTRY NOT RECOGNIZED") + msg("WAVELIST 05> - ? COMPONENT") + ERROR, ""},
-      {"a scan range backwards", {"spec.scn", PRINT_NAME, "L", ",,", "R", "5,3"},
+      {"a scan range backwards", {"spectra.scn", PRINT_NAME, "L", ",,", "R", "5,3"},
        START + ASK_SCANS + msg("TSTNUM   01> - NUMBER OUT OF RANGE") + msg("WAVELIST 06> - SCAN RANGE ERROR") + ERROR,
        ""},
-      {"a scan range of one entry", {"spec.scn", PRINT_NAME, "L", ",,", "R", "5"},
+      {"a scan range of one entry", {"spectra.scn", PRINT_NAME, "L", ",,", "R", "5"},
        START + ASK_SCANS + msg("GETNUM   03> - WRONG NUMBER OF ENTRIES") + msg("WAVELIST 06> - ? SCANS") + ERROR,
        ""},
       {"a missing input file", {"nofile.scn"},
        BLANK + ASK_IN + msg("TSTIOS   01> - ERROR, IOSTAT = 000002") + msg("OPFINP   01> - FILE OPEN ERROR") +
            msg("WAVELIST 01> - INPUT FILE") + ERROR,
        std::nullopt},
-      {"an existing print file is left untouched", {"spec.scn", "exists.lst"},
+      {"an existing print file is left untouched", {"spectra.scn", "exists.lst"},
        BLANK + ASK_IN + ASK_PRINT + msg("TSTIOS   01> - ERROR, IOSTAT = 010032") +
            msg("OPTOUT   01> - FILE OPEN ERROR") + msg("WAVELIST 02> - PRINT FILE") + ERROR,
        std::nullopt},
 
       // Unhandled: the console input ends.
-      {"the console input ends", {"spec.scn", PRINT_NAME, "L", "1004,1004,", "RE", "5,5"},
+      {"the console input ends", {"spectra.scn", PRINT_NAME, "L", "1004,1004,", "RE", "5,5"},
        START + repeat(ASK_SCANS, 2), list_lines({{" 1004.000", 90.0f}}), 255},
   };
   for (const Row& row : rows) check_row("wavelist", fixtures(), row);

@@ -30,7 +30,7 @@ scanfix::Header interferogram(std::string_view source, int ilen) {
 }
 
 // ifg.scn:
-//  1 real, 12 points, point k holds 100 + k;
+//  1 real, 12 points, point k holds 100 + k, marked inverted;
 //  2 complex, 7 points, point k holds (3k, 4k), two-byte integers;
 //  3 real, 20 points of squared volts, point k holds -k, in the other byte order;
 //  4 a spectrum.
@@ -39,7 +39,9 @@ std::vector<std::uint8_t> ifg_file() {
   {
     std::vector<float> v(12);
     for (int k = 1; k <= 12; ++k) v[k - 1] = 100.0f + static_cast<float>(k);
-    scanfix::append_scan(f, interferogram("FIRST", 12), v, scanfix::Order::Native);
+    scanfix::Header h = interferogram("FIRST", 12);
+    scanfix::word(h, QQDINV) = 1;   // never consulted: values are listed as stored
+    scanfix::append_scan(f, h, v, scanfix::Order::Native);
   }
   {
     scanfix::Header h = interferogram("COMPLEX", 7);

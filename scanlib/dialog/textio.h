@@ -130,4 +130,9 @@ void rewind_unit(int unit);
 // ("? " lines naming the failure and the unit), close all files, status 255.
 [[noreturn]] void io_fail(int unit, std::string_view what, std::string_view statement);
 
+// The same for a failed statement's status (as the *_status forms return it):
+// the report names the failure in words (the operating system's text for its
+// error numbers).
+[[noreturn]] void io_fail_status(int unit, int ios, std::string_view statement);
+
 }  // namespace scanlib

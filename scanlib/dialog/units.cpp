@@ -238,6 +238,8 @@ void fail_status(int unit, int ios, std::string_view statement) {
 
 using namespace unitio;
 
+void io_fail_status(int unit, int ios, std::string_view statement) { fail_status(unit, ios, statement); }
+
 int open_unit(int unit, std::string_view name, FileKind kind, bool create_new) {
   Unit* u = slot(unit);
   if (u == nullptr || unit == CONSOLE_IN || unit == CONSOLE_OUT) return EBADF;

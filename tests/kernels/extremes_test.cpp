@@ -231,3 +231,33 @@ TEST(Headroom, ShiftedLargestMagnitudeFitsTheType) {
     EXPECT_GE(scaled, 1073741824.0);
   }
 }
+
+// Long sections run the vector path of the real headroom routines: the
+// largest finite magnitude must be found wherever it stands, whatever
+// not-a-numbers and infinities stand around it, for every step.
+TEST(Headroom, LongSectionsFindTheLargestFiniteMagnitudeAnywhere) {
+  struct Row { std::int32_t len, step, big_at, nan_at, inf_at; };
+  const std::vector<Row> rows = {
+      {64, 1, 1, 2, 3},       {64, 1, 64, 1, 63},    {1000, 1, 517, 516, 999},
+      {1000, 1, 999, 1000, 1}, {4099, 1, 4099, 17, 4098}, {4099, 2, 2049, 2047, 1},
+      {4099, 3, 4096, 3, 7},  {4099, 7, 8, 4099, 15}, {33, 1, 33, 32, 31},
+  };
+  for (const Row& r : rows) {
+    std::vector<double> d(static_cast<std::size_t>(r.len));
+    for (std::size_t i = 0; i < d.size(); ++i) d[i] = 0.001 * static_cast<double>((i * 37) % 101) - 0.05;
+    d[static_cast<std::size_t>(r.big_at - 1)] = -3.0e5;
+    d[static_cast<std::size_t>(r.nan_at - 1)] = kNaN;
+    d[static_cast<std::size_t>(r.inf_at - 1)] = -kInf;
+    std::vector<float> f(d.begin(), d.end());
+    double m = 0;
+    for (std::int32_t i = 1; i <= r.len; i += r.step)
+      if (std::isfinite(d[static_cast<std::size_t>(i - 1)])) m = std::max(m, std::fabs(d[static_cast<std::size_t>(i - 1)]));
+    int e = 0;
+    if (m != 0) std::frexp(m, &e);
+    std::int32_t ishr = -999, ishd = -999;
+    BEXPR(f, 1, r.len, r.step, ishr);
+    BEXPD(d, 1, r.len, r.step, ishd);
+    EXPECT_EQ(ishr, -e) << "BEXPR len " << r.len << " step " << r.step << " big at " << r.big_at;
+    EXPECT_EQ(ishd, -e) << "BEXPD len " << r.len << " step " << r.step << " big at " << r.big_at;
+  }
+}

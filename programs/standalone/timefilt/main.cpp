@@ -15,8 +15,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include "scanlib/dialog/textio.h"
@@ -61,27 +59,10 @@ struct Record {
 constexpr int WINDOW = 5;
 constexpr int MAX_HELD = WINDOW - 1;
 
-// A failure no statement of the program provides for ends the process with
-// the runtime's report.
-[[noreturn]] void unhandled(int unit, int ios, std::string_view statement) {
-  switch (ios) {
-    case scanlib::IOS_EOF: scanlib::io_fail(unit, "Attempt to read past end of file", statement);
-    case scanlib::IOS_BAD_NUMBER: scanlib::io_fail(unit, "Illegal character in numeric input", statement);
-    case scanlib::IOS_FILE_EXISTS: scanlib::io_fail(unit, "File already exists", statement);
-    case scanlib::IOS_BLANK_NAME: scanlib::io_fail(unit, "File name is blank", statement);
-    case scanlib::IOS_LINE_TOO_LONG: scanlib::io_fail(unit, "Input line too long", statement);
-    default: {
-      char words[160];
-      std::snprintf(words, sizeof words, "Operating system error %d: %s", ios, std::strerror(ios));
-      scanlib::io_fail(unit, words, statement);
-    }
-  }
-}
-
 void open_file(int unit, const Name& name, bool create_new) {
   const int ios = scanlib::open_unit(unit, std::string_view(name.data(), name.size()),
                                      scanlib::FileKind::Text, create_new);
-  if (ios != 0) unhandled(unit, ios, "OPEN");
+  if (ios != 0) scanlib::io_fail_status(unit, ios, "OPEN");
 }
 
 // Reads the next record into R: the statement's status.
@@ -185,7 +166,7 @@ void write_held(const Record* w, int held) {
   for (;;) {
     const int ios = read_record(w[0]);
     if (ios == scanlib::IOS_EOF) scanlib::stop_run("");
-    if (ios != 0) unhandled(INPUT_UNIT, ios, "free-format READ");
+    if (ios != 0) scanlib::io_fail_status(INPUT_UNIT, ios, "free-format READ");
     if (!dropped(w[0], filter)) break;
   }
   set_time(w[0]);

@@ -17,8 +17,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -46,20 +44,6 @@ constexpr std::int32_t NCOEF = 4;
 // Pseudorank tolerance: only an exactly vanishing pivot lowers the rank.
 constexpr float TAU = 0.0f;
 
-// A failure no statement of the program provides for ends the process with
-// the runtime's report.
-[[noreturn]] void unhandled(int unit, int ios, std::string_view statement) {
-  switch (ios) {
-    case scanlib::IOS_FILE_EXISTS: scanlib::io_fail(unit, "File already exists", statement);
-    case scanlib::IOS_BLANK_NAME: scanlib::io_fail(unit, "File name is blank", statement);
-    default: {
-      char words[160];
-      std::snprintf(words, sizeof words, "Operating system error %d: %s", ios, std::strerror(ios));
-      scanlib::io_fail(unit, words, statement);
-    }
-  }
-}
-
 // Asks for a file name and opens it; the end of the console input (or a
 // failed read) ends the run quietly.
 void ask_and_open(std::string_view prompt, Name& name, int unit, bool create_new) {
@@ -67,7 +51,7 @@ void ask_and_open(std::string_view prompt, Name& name, int unit, bool create_new
   if (scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", {name}) != 0) scanlib::stop_run("");
   const int ios = scanlib::open_unit(unit, std::string_view(name.data(), name.size()),
                                      scanlib::FileKind::Text, create_new);
-  if (ios != 0) unhandled(unit, ios, "OPEN");
+  if (ios != 0) scanlib::io_fail_status(unit, ios, "OPEN");
 }
 
 // The fit's working storage, sized at build time.

@@ -18,11 +18,8 @@
 // runtime's report. A fatal fault with the spectrum leaves the list empty.
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -78,16 +75,7 @@ void answer(std::span<char> text) {
 // with the runtime's report, as any unhandled input or output failure does.
 void open_text(std::int32_t unit, const single::Name& name, bool create_new) {
   const int ios = scanlib::open_unit(unit, single::text(name), scanlib::FileKind::Text, create_new);
-  if (ios == 0) return;
-  switch (ios) {
-    case scanlib::IOS_FILE_EXISTS: scanlib::io_fail(unit, "File already exists", "OPEN");
-    case scanlib::IOS_BLANK_NAME: scanlib::io_fail(unit, "File name is blank", "OPEN");
-    default: {
-      char words[160];
-      std::snprintf(words, sizeof words, "Operating system error %d: %s", ios, std::strerror(ios));
-      scanlib::io_fail(unit, words, "OPEN");
-    }
-  }
+  if (ios != 0) scanlib::io_fail_status(unit, ios, "OPEN");
 }
 
 // One free-format read of the positions file. The end of the file gives

@@ -14,10 +14,9 @@
 // goes on until the console input ends at the question for the next
 // parameters file, and then stops without a closing text.
 #include <array>
-#include <cerrno>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <span>
 #include <string_view>
 
 #include "programs/single/owndialog.h"
@@ -73,23 +72,6 @@ int read_answer(std::span<char> text) {
   return scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", {text});
 }
 
-// A failure that the program does not provide for ends the process with the
-// runtime's report.
-[[noreturn]] void unhandled(int unit, int ios, std::string_view statement) {
-  switch (ios) {
-    case scanlib::IOS_EOF: scanlib::io_fail(unit, "Attempt to read past end of file", statement);
-    case scanlib::IOS_BAD_NUMBER: scanlib::io_fail(unit, "Illegal character in numeric input", statement);
-    case scanlib::IOS_BLANK_NAME: scanlib::io_fail(unit, "File name is blank", statement);
-    case scanlib::IOS_LINE_TOO_LONG: scanlib::io_fail(unit, "Input line too long", statement);
-    case EBADF: scanlib::io_fail(unit, "Unit not connected", statement);
-    default: {
-      char words[160];
-      std::snprintf(words, sizeof words, "Operating system error %d: %s", ios, std::strerror(ios));
-      scanlib::io_fail(unit, words, statement);
-    }
-  }
-}
-
 // The line list of the open parameters file: entries of a true wavenumber
 // and a strength, each one free-format read, the wavenumber replaced at once
 // by its nominal position. The end of the file or the full list ends it; an
@@ -99,7 +81,7 @@ std::int32_t read_lines(std::span<const double, 5> cf) {
   for (std::size_t k = 0; k < MAX_LINES; ++k) {
     const int ios = scanlib::read_list_status(PARAMS_UNIT, {positions[k], strengths[k]});
     if (ios == scanlib::IOS_EOF) break;
-    if (ios != 0) unhandled(PARAMS_UNIT, ios, "free-format READ");
+    if (ios != 0) scanlib::io_fail_status(PARAMS_UNIT, ios, "free-format READ");
     positions[k] = scanlib::WVPOLY(cf, positions[k]);
     ++n;
   }
@@ -160,7 +142,7 @@ int main() {
   single::say(ASK_COEF_2);
   if (read_answer(coef_name) == 0) {
     const int ios = open_unit(COEF_UNIT, text(coef_name), FileKind::Text, false);
-    if (ios != 0) unhandled(COEF_UNIT, ios, "OPEN");
+    if (ios != 0) io_fail_status(COEF_UNIT, ios, "OPEN");
     if (read_list_status(COEF_UNIT, {cf[0], cf[1], cf[2], cf[3], cf[4]}) == 0) close_unit(COEF_UNIT);
   }
 

@@ -74,7 +74,6 @@ std::array<float, DATA_SIZE> blackbody{};
 std::array<float, DATA_SIZE> background{};
 
 // The correction coefficients C1..C5; the file gives at most C1..C4.
-constexpr int CALIB_READ = 4;
 std::array<double, scanlib::WVCOEF_COUNT> coef{};
 
 // Values of the array described by AHDR that its load filled.
@@ -108,7 +107,6 @@ float effective_gain(const scanlib::SCNHDR& ahdr) {
 void read_coefficients(std::string_view name) {
   coef = {1.0, 0.0, 0.0, 0.0, 0.0};
   if (scanlib::open_unit(CALIB_UNIT, name, scanlib::FileKind::Text, false) != 0) return;
-  static_assert(CALIB_READ == 4);
   // A short or faulty list keeps what it read: the status is not needed.
   (void)scanlib::read_list_status(CALIB_UNIT, {coef[0], coef[1], coef[2], coef[3]});
   scanlib::close_unit(CALIB_UNIT);

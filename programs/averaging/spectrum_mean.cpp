@@ -189,4 +189,29 @@ std::int32_t write_mean(const Texts& tx, SCNHDR& ohdr, const Template& tmpl,
   return ierr;
 }
 
+void fold_directed(const Texts& tx, Mean& m, std::int32_t dir, const SCNHDR& fhdr,
+                   std::int32_t nxtscn, Arrays& work) {
+  // Scans of the other direction are passed over without a message.
+  if (!direction_matches(dir, hw(fhdr, scanlib::QQMOTN))) {
+    scanlib::SKPSCN(INPUT_UNIT, fhdr);
+    return;
+  }
+  SCNHDR ahdr{};
+  if (!accept_scan(tx, fhdr, nxtscn, m.have_template, m.tmpl, work.values, ahdr)) return;
+  if (!m.have_template) {
+    scanlib::MSGINT(tx.template_is, nxtscn);
+    start_mean(ahdr, m.tmpl, work.values, work.sum, m.ohdr);
+    hw(m.ohdr, scanlib::QQMOTN) = dir;
+    m.have_template = true;
+  } else {
+    join_mean(ahdr, m.tmpl, work.values, work.sum, m.ohdr);
+  }
+}
+
+void write_directed(const Texts& tx, Mean& m, Arrays& work) {
+  if (!m.have_template) return;
+  const std::int32_t ierr = write_mean(tx, m.ohdr, m.tmpl, work.sum, work.values);
+  scanlib::ERRSTP(ierr, tx.output);
+}
+
 }  // namespace averaging

@@ -150,6 +150,14 @@ struct Arrays {
   std::array<double, MAX_VALUES> sum{};
 };
 
+// A mean in the making: its template, whether one has been taken yet, and
+// the merged header of the scans folded into it.
+struct Mean {
+  Template tmpl;
+  bool have_template = false;
+  scanlib::SCNHDR ohdr{};
+};
+
 // The input and average files: opens unit 1 and creates unit 2 after the
 // two name prompts; a failure is fatal with the program's message.
 void open_files(const Texts& tx);
@@ -198,6 +206,17 @@ void join_mean(const scanlib::SCNHDR& ahdr, const Template& tmpl, std::span<cons
 // values: it is not written, a message says so, and the flag is 0.
 std::int32_t write_mean(const Texts& tx, scanlib::SCNHDR& ohdr, const Template& tmpl,
                         std::span<double> sum, std::span<float> out);
+
+// The fold of dirmean and rollmean for the scan on which the input unit is
+// positioned (file header FHDR, number NXTSCN): a scan whose direction does
+// not match DIR is skipped without a message; an accepted one starts the
+// mean M (which then carries the direction code DIR) or joins it.
+void fold_directed(const Texts& tx, Mean& m, std::int32_t dir, const scanlib::SCNHDR& fhdr,
+                   std::int32_t nxtscn, Arrays& work);
+
+// Writes the mean M of dirmean and rollmean if it has a template, through the
+// loaded-values array; a failed store is fatal.
+void write_directed(const Texts& tx, Mean& m, Arrays& work);
 
 // Scan numbers count on as four-byte integers.
 inline std::int32_t next_number(std::int32_t n) {

@@ -32,12 +32,6 @@ const Texts& tx = MEANWAVE_TEXTS;
 Arrays work;
 std::array<float, MAX_VALUES> output;
 
-struct Mean {
-  Template tmpl;
-  bool have_template = false;
-  SCNHDR ohdr{};
-};
-
 // The two scans of a pair differ in direction and share the source frame.
 bool is_partner(const SCNHDR& ahdr, const SCNHDR& ohdr) {
   return hw(ahdr, scanlib::QQMOTN) != hw(ohdr, scanlib::QQMOTN) &&

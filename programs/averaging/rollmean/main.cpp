@@ -14,12 +14,10 @@
 #include "scanlib/dialog/textio.h"
 #include "scanlib/scanfile/header.h"
 #include "scanlib/scanfile/rangedlg.h"
-#include "scanlib/scanfile/scanio.h"
 
 namespace {
 
 using namespace averaging;
-using scanlib::hw;
 using scanlib::SCNHDR;
 
 const Texts& tx = ROLLMEAN_TEXTS;
@@ -31,12 +29,6 @@ constexpr std::int32_t COUNT_DEFAULT = 2;
 
 Arrays work;
 
-struct Mean {
-  Template tmpl;
-  bool have_template = false;
-  SCNHDR ohdr{};
-};
-
 std::int32_t ask_count() {
   std::int32_t n1 = 0, u1 = 0, n2 = 0, u2 = 0, n3 = 0, u3 = 0, ierr = 0;
   scanlib::PROMPT(ASK_COUNT);
@@ -45,24 +37,6 @@ std::int32_t ask_count() {
   const std::int32_t navg = u1 != 0 ? COUNT_DEFAULT : n1;
   if (navg < 1) scanlib::ERRSTP(1, MSG_COUNT_RANGE);
   return navg;
-}
-
-void process(Mean& m, std::int32_t dir, const SCNHDR& fhdr, std::int32_t nxtscn) {
-  // Scans of the other direction are passed over without a message.
-  if (!direction_matches(dir, hw(fhdr, scanlib::QQMOTN))) {
-    scanlib::SKPSCN(INPUT_UNIT, fhdr);
-    return;
-  }
-  SCNHDR ahdr{};
-  if (!accept_scan(tx, fhdr, nxtscn, m.have_template, m.tmpl, work.values, ahdr)) return;
-  if (!m.have_template) {
-    scanlib::MSGINT(tx.template_is, nxtscn);
-    start_mean(ahdr, m.tmpl, work.values, work.sum, m.ohdr);
-    hw(m.ohdr, scanlib::QQMOTN) = dir;
-    m.have_template = true;
-  } else {
-    join_mean(ahdr, m.tmpl, work.values, work.sum, m.ohdr);
-  }
 }
 
 }  // namespace
@@ -85,14 +59,10 @@ int main() {
         at_end = true;
         break;
       }
-      process(mean, dir, fhdr, curscn);
+      fold_directed(tx, mean, dir, fhdr, curscn, work);
       curscn = next_number(curscn);
     }
-    if (mean.have_template) {
-      // The loaded-values array takes the mean.
-      const std::int32_t ierr = write_mean(tx, mean.ohdr, mean.tmpl, work.sum, work.values);
-      scanlib::ERRSTP(ierr, tx.output);
-    }
+    write_directed(tx, mean, work);
   }
   scanlib::stop_run(tx.stop_ok);
 }

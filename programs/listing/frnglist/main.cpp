@@ -13,12 +13,11 @@
 #include <span>
 #include <string_view>
 
-#include "programs/listing/printer.h"
+#include "programs/listing/listrun.h"
 #include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
 #include "scanlib/kernels/scalar.h"
 #include "scanlib/scanfile/header.h"
-#include "scanlib/scanfile/rangedlg.h"
 #include "scanlib/scanfile/scanio.h"
 
 namespace frnglist {
@@ -26,43 +25,33 @@ namespace {
 
 using namespace scanlib;
 
-constexpr std::int32_t INPUT_UNIT = 1;
-constexpr std::int32_t PRINT_UNIT = 2;
+constexpr listing::Texts TEXTS = {
+    .ask_input = "ENTER INPUT FILE NAME   (NAME) : ",
+    .ask_print = "ENTER PRINT FILE NAME   (NAME) : ",
+    .ask_format = "PRINT FORMAT       (PAGE/LIST) : ",
+    .ask_component = "USE COMPONENT    (RE/IM/AM/PH) : ",
+    .ask_scans = "ACCESS SCANS       (#FROM,#TO) : ",
+    .msg_input = "FRNGLIST 01> - INPUT FILE",
+    .msg_print = "FRNGLIST 02> - PRINT FILE",
+    .msg_format = "FRNGLIST 03> - ? PRINT FORMAT",
+    .msg_component = "FRNGLIST 05> - ? COMPONENT",
+    .msg_scans_answer = "FRNGLIST 06> - ? SCANS",
+    .msg_scans = "FRNGLIST 06> - SCAN RANGE ERROR",
+    .msg_trace = "FRNGLIST 09>",
+    .msg_eof = "FRNGLIST 09> - END OF INPUT",
+    .msg_skip = "FRNGLIST 10> - SCAN ",
+    .stop_ok = "#FRNGLIST     - OK",
+};
 
-// Every prompt is 33 characters, the last a blank.
-constexpr std::string_view ASK_INPUT = "ENTER INPUT FILE NAME   (NAME) : ";
-constexpr std::string_view ASK_PRINT = "ENTER PRINT FILE NAME   (NAME) : ";
-constexpr std::string_view ASK_FORMAT = "PRINT FORMAT       (PAGE/LIST) : ";
 constexpr std::string_view ASK_RANGE = "PRINT SAMPLES      (#FROM,#TO) : ";
-constexpr std::string_view ASK_COMPONENT = "USE COMPONENT    (RE/IM/AM/PH) : ";
-constexpr std::string_view ASK_SCANS = "ACCESS SCANS       (#FROM,#TO) : ";
-
-constexpr bool prompt_shape(std::string_view p) { return p.size() == 33 && p.back() == ' '; }
-static_assert(prompt_shape(ASK_INPUT) && prompt_shape(ASK_PRINT) && prompt_shape(ASK_FORMAT) &&
-              prompt_shape(ASK_RANGE) && prompt_shape(ASK_COMPONENT) && prompt_shape(ASK_SCANS));
-
-constexpr std::string_view MSG_INPUT = "FRNGLIST 01> - INPUT FILE";
-constexpr std::string_view MSG_PRINT = "FRNGLIST 02> - PRINT FILE";
-constexpr std::string_view MSG_FORMAT = "FRNGLIST 03> - ? PRINT FORMAT";
 constexpr std::string_view MSG_RANGE_ANSWER = "FRNGLIST 04> - ? SAMPLE RANGE ";
 constexpr std::string_view MSG_RANGE = "FRNGLIST 04> - ILLEGAL SAMPLE RANGE";
-constexpr std::string_view MSG_COMPONENT = "FRNGLIST 05> - ? COMPONENT";
-constexpr std::string_view MSG_SCANS_ANSWER = "FRNGLIST 06> - ? SCANS";
-constexpr std::string_view MSG_SCANS = "FRNGLIST 06> - SCAN RANGE ERROR";
-constexpr std::string_view MSG_TRACE = "FRNGLIST 09>";
-constexpr std::string_view MSG_EOF = "FRNGLIST 09> - END OF INPUT";
-constexpr std::string_view MSG_SKIP = "FRNGLIST 10> - SCAN ";
-constexpr std::string_view STOP_OK = "#FRNGLIST     - OK";
 
-constexpr std::int32_t DEFAULT_LAST_SCAN = 10000;
+// Every prompt is 33 characters, the last a blank.
+static_assert(listing::prompts_shaped(TEXTS, 33) && listing::prompt_shape(ASK_RANGE, 33));
 
 // Values one scan may load: complex points take two each.
 constexpr std::size_t ARRAY_SIZE = 100000;
-
-// Representation loaded for each component (RE, IM, AM, PH).
-constexpr std::array<std::int32_t, 4> COMPONENT_REP = {DREP_REAL, DREP_IMAG, DREP_CMPLX, DREP_CMPLX};
-
-using Name = std::array<char, 64>;
 
 // The sample range as answered; a last sample left out is each scan's own.
 struct Range {
@@ -71,17 +60,6 @@ struct Range {
 };
 
 std::array<float, ARRAY_SIZE> data;
-
-std::string_view text(const Name& n) { return {n.data(), n.size()}; }
-
-std::int32_t ask_letter(std::string_view prompt, std::string_view list, std::string_view msg) {
-  std::int32_t ipos = 0;
-  std::int32_t ierr = 0;
-  PROMPT(prompt);
-  GETABR(list, ipos, ierr);
-  ERRSTP(ierr, msg);
-  return ipos;
-}
 
 Range ask_range() {
   Range r;
@@ -107,8 +85,8 @@ bool list_scan(const SCNHDR& ihdr, std::int32_t curscn, const Range& answer, std
 
   SCNHDR ahdr;
   std::int32_t ierr = 0;
-  GETINT(INPUT_UNIT, ihdr, data, ahdr, DTYP_R4, COMPONENT_REP[static_cast<std::size_t>(icomp - 1)],
-         i1, i2, ierr);
+  const std::int32_t drep = listing::COMPONENT_REP[static_cast<std::size_t>(icomp - 1)];
+  GETINT(listing::INPUT_UNIT, ihdr, data, ahdr, DTYP_R4, drep, i1, i2, ierr);
   if (ierr != 0) return false;
 
   listing::PRTSCN(ihdr, curscn, icomp);
@@ -136,46 +114,16 @@ int main() {
   using namespace scanlib;
   using namespace frnglist;
 
-  Name fname, pname;
-  std::int32_t ierr = 0;
-
+  listing::Name fname;
   BLKLIN(1);
-  PROMPT(ASK_INPUT);
-  GETLIN(fname);
-  OPFINP(INPUT_UNIT, text(fname), ierr);
-  ERRSTP(ierr, MSG_INPUT);
-  PROMPT(ASK_PRINT);
-  GETLIN(pname);
-  OPTOUT(PRINT_UNIT, text(pname), ierr);
-  ERRSTP(ierr, MSG_PRINT);
-  const std::int32_t ifmt = ask_letter(ASK_FORMAT, "PL", MSG_FORMAT);
+  listing::open_files(TEXTS, fname);
+  const std::int32_t ifmt = listing::ask_letter(TEXTS.ask_format, "PL", TEXTS.msg_format);
   const Range range = ask_range();
-  const std::int32_t icomp = ask_letter(ASK_COMPONENT, "RIAP", MSG_COMPONENT);
+  const std::int32_t icomp =
+      listing::ask_letter(TEXTS.ask_component, "RIAP", TEXTS.msg_component);
 
-  std::int32_t curscn = 1;
-  listing::PRTINI(listing::Variant::Frnglist, PRINT_UNIT, text(fname), ifmt);
-
-  SCNHDR ihdr{};
-  for (;;) {
-    std::int32_t ifrom = 0, ito = 0;
-    ASKRNG(ASK_SCANS, DEFAULT_LAST_SCAN, MSG_SCANS_ANSWER, MSG_SCANS, ifrom, ito);
-    if (ifrom == 0) break;
-    // Counted in 64 bits: a #TO at the largest integer must not wrap.
-    bool ended = false;
-    for (std::int64_t n = ifrom; n <= ito; ++n) {
-      std::int32_t ieof = 0;
-      RNGHDR(INPUT_UNIT, ihdr, curscn, static_cast<std::int32_t>(n), MSG_TRACE, MSG_EOF, ieof);
-      if (ieof != 0) {
-        ended = true;
-        break;
-      }
-      if (!list_scan(ihdr, curscn, range, icomp)) {
-        MSGINT(MSG_SKIP, curscn);
-        SKPSCN(INPUT_UNIT, ihdr);
-      }
-      ++curscn;
-    }
-    if (ended) break;
-  }
-  stop_run(STOP_OK);
+  listing::list_scans(TEXTS, listing::Variant::Frnglist, fname, ifmt,
+                      [&](const SCNHDR& ihdr, std::int32_t curscn) {
+                        return list_scan(ihdr, curscn, range, icomp);
+                      });
 }

@@ -1,6 +1,9 @@
 // owndialog.cpp - the single-spectrum programs' own dialogue: every read
-// ends the run with " *OK" at the end of the input or on a failed read.
+// but the one that returns its status ends the run with " *OK" at the end
+// of the input or on a failed read.
 #include "programs/single/owndialog.h"
+
+#include <array>
 
 #include "scanlib/dialog/textio.h"
 
@@ -10,8 +13,23 @@ void ask(std::string_view prompt) { scanlib::write_fmt(scanlib::CONSOLE_OUT, "A,
 
 void say(std::string_view line) { scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", {line}); }
 
+int read_line_status(std::span<char> text) {
+  return scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", {text});
+}
+
 void read_line(std::span<char> text) {
-  if (scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", {text}) != 0) scanlib::stop_run(STOP_OK);
+  if (read_line_status(text) != 0) scanlib::stop_run(STOP_OK);
+}
+
+bool read_range(std::string_view range_prompt, std::string_view from_to_prompt, double& from,
+                double& to) {
+  std::array<char, 1> answer{' '};
+  say(range_prompt);
+  read_line(answer);
+  if (answer[0] != 'Y' && answer[0] != 'y') return false;
+  say(from_to_prompt);
+  read_numbers({from, to});
+  return true;
 }
 
 void read_numbers(std::initializer_list<scanlib::In> items) {

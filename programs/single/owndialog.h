@@ -4,7 +4,8 @@
 //
 // Whatever the question, the end of the console input or a read that fails
 // ends the run at once with " *OK" and status 0: that is how an operator
-// leaves these programs. Fatal faults after the dialogue go through the
+// leaves these programs (read_line_status alone leaves the ending to its
+// caller). Fatal faults after the dialogue go through the
 // library's ERRSTP with the program's own text (one that begins with a
 // blank, so the console shows " # ERROR ...").
 #pragma once
@@ -22,11 +23,13 @@ namespace single {
 // The closing text of a normal run; it carries its own leading blank.
 inline constexpr std::string_view STOP_OK = " *OK";
 
-// File names are the first 64 characters of their line, blank-padded.
+// File names are the first 64 characters of their line, blank-padded
+// (unless a program keeps them in a text of its own length).
 inline constexpr std::size_t NAME_LEN = 64;
 using Name = std::array<char, NAME_LEN>;
 
-inline std::string_view text(const Name& name) { return {name.data(), name.size()}; }
+// A name as answered, padding included.
+inline std::string_view text(std::span<const char> name) { return {name.data(), name.size()}; }
 
 // A prompt that leaves the cursor after it: the text as it stands, no line end.
 void ask(std::string_view prompt);
@@ -38,6 +41,16 @@ void say(std::string_view line);
 // One line with layout A into TEXT: its first LEN(TEXT) characters, a
 // shorter line padded with blanks.
 void read_line(std::span<char> text);
+
+// One line with layout A into TEXT, as read_line, but the read's status is
+// returned (0, or the end of the input, or a failed read) and the run goes
+// on: for the programs that end or retry in their own way.
+int read_line_status(std::span<char> text);
+
+// The optional wavenumber range: asks RANGE_PROMPT (a Y/N answer); on Y or
+// y asks FROM_TO_PROMPT and reads FROM and TO. True when a range was given.
+bool read_range(std::string_view range_prompt, std::string_view from_to_prompt, double& from,
+                double& to);
 
 // One free-format read: the items take values from as many lines as they
 // need; an item given a null value keeps what it held.

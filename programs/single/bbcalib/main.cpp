@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "programs/single/bbcalib/wlfact.h"
+#include "programs/single/loading.h"
 #include "programs/single/owndialog.h"
 #include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
@@ -75,20 +76,6 @@ std::array<float, DATA_SIZE> background{};
 
 // The correction coefficients C1..C5; the file gives at most C1..C4.
 std::array<double, scanlib::WVCOEF_COUNT> coef{};
-
-// Values of the array described by AHDR that its load filled.
-std::size_t loaded_values(const scanlib::SCNHDR& ahdr) {
-  const std::int32_t n = scanlib::hw(ahdr, scanlib::QQDSIZ);
-  return n < 1 ? 0 : std::min(static_cast<std::size_t>(n), DATA_SIZE);
-}
-
-// The representation a scan is loaded as: one real value per point. A
-// complex scan gives its real part; a real or imaginary part is taken as
-// stored.
-std::int32_t load_rep(const scanlib::SCNHDR& fhdr) {
-  const std::int32_t rep = scanlib::hw(fhdr, scanlib::QQDREP);
-  return rep == scanlib::DREP_CMPLX ? scanlib::DREP_REAL : rep;
-}
 
 // The effective gain of an array header: the four-byte product of its three
 // gains, each taken as 1 when below 1.
@@ -156,8 +143,8 @@ void calibrate(const scanlib::SCNHDR& bbahdr, double w2, float temp, float geom,
   double b = 0.0;
   scanlib::SPTLIN(bbahdr, s, b);
   const double xmax = w2 + 8.0 * s;
-  const std::span<const float> bg(background.data(), loaded_values(bgahdr));
-  const std::size_t n = loaded_values(bbahdr);
+  const std::span<const float> bg(background.data(), single::loaded_values(bgahdr, DATA_SIZE));
+  const std::size_t n = single::loaded_values(bbahdr, DATA_SIZE);
   for (std::size_t i = 1; i <= n; ++i) {
     const double x = static_cast<double>(i) * s + b;
     if (!(x <= xmax)) break;
@@ -185,7 +172,6 @@ int main() {
   using namespace scanlib;
   using namespace bbcalib;
 
-  std::array<char, 1> range_answer{' '};
   double from = 0.0;
   double to = 0.0;
   single::Name blackbody_name;
@@ -199,15 +185,8 @@ int main() {
   float temp = 0.0f;
   float geom = 0.0f;
 
-  bool whole_range = true;
   bool with_background = false;
-  single::say(ASK_RANGE);
-  single::read_line(range_answer);
-  if (range_answer[0] == 'Y' || range_answer[0] == 'y') {
-    single::say(ASK_FROM_TO);
-    single::read_numbers({from, to});
-    whole_range = false;
-  }
+  const bool whole_range = !single::read_range(ASK_RANGE, ASK_FROM_TO, from, to);
   single::ask(ASK_BLACKBODY);
   single::read_line(blackbody_name);
   single::ask(ASK_BACKGROUND);
@@ -281,13 +260,13 @@ int main() {
     }
   }
 
-  GETSPT(BLACKBODY_UNIT, bbhdr, blackbody, bbahdr, DTYP_R4, load_rep(bbhdr), w1, w2, ierr);
+  GETSPT(BLACKBODY_UNIT, bbhdr, blackbody, bbahdr, DTYP_R4, single::real_rep(bbhdr), w1, w2, ierr);
   ERRSTP(ierr, MSG_BLACKBODY_LOAD);
   const float gbb = effective_gain(bbahdr);
 
   float gbg = 0.0f;
   if (with_background) {
-    GETSPT(BACKGROUND_UNIT, bghdr, background, bgahdr, DTYP_R4, load_rep(bghdr), w1b, w2b, ierr);
+    GETSPT(BACKGROUND_UNIT, bghdr, background, bgahdr, DTYP_R4, single::real_rep(bghdr), w1b, w2b, ierr);
     if (ierr != 0) {
       write_list(CONSOLE_OUT, {MSG_BACKGROUND_LOAD});
       with_background = false;

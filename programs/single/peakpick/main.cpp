@@ -24,6 +24,7 @@
 #include <span>
 #include <string_view>
 
+#include "programs/single/loading.h"
 #include "programs/single/owndialog.h"
 #include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
@@ -66,16 +67,9 @@ constexpr std::int32_t MODE_MAXIMA = 0;
 // One console answer with layout A. The end of the input and a failed read
 // each end the run with their own closing text.
 void answer(std::span<char> text) {
-  const int ios = scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", {text});
+  const int ios = single::read_line_status(text);
   if (ios == scanlib::IOS_EOF) scanlib::stop_run(STOP_EOF);
   if (ios != 0) scanlib::stop_run(STOP_ERROR);
-}
-
-// Opens a text file the program does not check: a failure ends the process
-// with the runtime's report, as any unhandled input or output failure does.
-void open_text(std::int32_t unit, const single::Name& name, bool create_new) {
-  const int ios = scanlib::open_unit(unit, single::text(name), scanlib::FileKind::Text, create_new);
-  if (ios != 0) scanlib::io_fail_status(unit, ios, "OPEN");
 }
 
 // One free-format read of the positions file. The end of the file gives
@@ -86,13 +80,6 @@ void read_positions(std::initializer_list<scanlib::In> items, std::string_view e
   const int ios = scanlib::read_list_status(POSITIONS_UNIT, items);
   if (ios == scanlib::IOS_EOF) scanlib::stop_run(end_text);
   if (ios != 0) scanlib::stop_run(STOP_ERROR);
-}
-
-// The values of the array that the load filled, as the array header counts
-// them, never more than the array holds.
-std::span<const float> loaded(const scanlib::SCNHDR& ahdr) {
-  const std::int32_t n = scanlib::hw(ahdr, scanlib::QQDSIZ);
-  return {data.data(), n < 1 ? 0 : std::min(static_cast<std::size_t>(n), DATA_SIZE)};
 }
 
 }  // namespace
@@ -117,8 +104,8 @@ int main() {
   single::ask(ASK_PEAKS);
   answer(peaks_name);
 
-  open_text(POSITIONS_UNIT, positions_name, false);
-  open_text(PEAKS_UNIT, peaks_name, true);
+  single::open_text(POSITIONS_UNIT, single::text(positions_name), false);
+  single::open_text(PEAKS_UNIT, single::text(peaks_name), true);
 
   std::int32_t ierr = 0;
   OPFINP(SPECTRUM_UNIT, single::text(spectrum_name), ierr);
@@ -137,7 +124,7 @@ int main() {
   SPTRNG(fhdr, w1, w2);
   GETSPT(SPECTRUM_UNIT, fhdr, data, ahdr, DTYP_R4, hw(fhdr, QQDREP), w1, w2, ierr);
   ERRSTP(ierr, MSG_LOAD);
-  const std::span<const float> spectrum = loaded(ahdr);
+  const std::span<const float> spectrum(data.data(), single::loaded_values(ahdr, DATA_SIZE));
 
   // Each window reaches half the apodized resolution to either side; the
   // search steps one point at a time.

@@ -16,6 +16,7 @@
 #include <span>
 #include <string_view>
 
+#include "programs/single/loading.h"
 #include "programs/single/owndialog.h"
 #include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
@@ -56,20 +57,6 @@ constexpr std::size_t DATA_SIZE = 65536;
 std::array<float, DATA_SIZE> model{};
 std::array<float, DATA_SIZE> divisor{};
 
-// Values of the array described by AHDR that its load filled.
-std::size_t loaded_values(const scanlib::SCNHDR& ahdr) {
-  const std::int32_t n = scanlib::hw(ahdr, scanlib::QQDSIZ);
-  return n < 1 ? 0 : std::min(static_cast<std::size_t>(n), DATA_SIZE);
-}
-
-// The divisor is taken as one real value per point: a complex divisor
-// gives its real part, whatever other representation it has is taken as it
-// is stored.
-std::int32_t divisor_rep(const scanlib::SCNHDR& fhdr) {
-  const std::int32_t rep = scanlib::hw(fhdr, scanlib::QQDREP);
-  return rep == scanlib::DREP_CMPLX ? scanlib::DREP_REAL : rep;
-}
-
 // Divides every loaded model point by the divisor at its wavenumber. Points
 // inside W1Q..W2Q take the interpolated divisor: a value that is not above 0
 // (0, negative or not a number) makes the point 0. Points outside (the
@@ -82,11 +69,11 @@ void divide(const scanlib::SCNHDR& mahdr, const scanlib::SCNHDR& dahdr, double w
   double s = 0.0;
   double b = 0.0;
   scanlib::SPTLIN(mahdr, s, b);
-  const std::span<const float> d(divisor.data(), loaded_values(dahdr));
+  const std::span<const float> d(divisor.data(), single::loaded_values(dahdr, DATA_SIZE));
   const float d1 = divisor[0];
   const std::int64_t per_point = hw(mahdr, scanlib::QQDREP) == scanlib::DREP_CMPLX ? 2 : 1;
   const std::int64_t n = std::min<std::int64_t>(
-      hw(mahdr, scanlib::QQSLEN), static_cast<std::int64_t>(loaded_values(mahdr)) / per_point);
+      hw(mahdr, scanlib::QQSLEN), static_cast<std::int64_t>(single::loaded_values(mahdr, DATA_SIZE)) / per_point);
   for (std::int64_t i = 1; i <= n; ++i) {
     const double x = static_cast<double>(i) * s + b;
     float* const point = &model[static_cast<std::size_t>((i - 1) * per_point)];
@@ -106,7 +93,6 @@ int main() {
   using namespace scanlib;
   using namespace ratiospec;
 
-  std::array<char, 1> range_answer{' '};
   double from = 0.0;
   double to = 0.0;
   single::Name model_name;
@@ -118,14 +104,7 @@ int main() {
   std::int32_t model_frame = 0;
   std::int32_t divisor_frame = 0;
 
-  bool whole_range = true;
-  single::say(ASK_RANGE);
-  single::read_line(range_answer);
-  if (range_answer[0] == 'Y' || range_answer[0] == 'y') {
-    single::say(ASK_FROM_TO);
-    single::read_numbers({from, to});
-    whole_range = false;
-  }
+  const bool whole_range = !single::read_range(ASK_RANGE, ASK_FROM_TO, from, to);
   single::ask(ASK_MODEL);
   single::read_line(model_name);
   single::ask(ASK_FRAME);
@@ -184,7 +163,7 @@ int main() {
 
   GETSPT(MODEL_UNIT, mhdr, model, mahdr, DTYP_R4, hw(mhdr, QQDREP), w1, w2, ierr);
   ERRSTP(ierr, MSG_MODEL_LOAD);
-  GETSPT(DIVISOR_UNIT, dhdr, divisor, dahdr, DTYP_R4, divisor_rep(dhdr), w1q, w2q, ierr);
+  GETSPT(DIVISOR_UNIT, dhdr, divisor, dahdr, DTYP_R4, single::real_rep(dhdr), w1q, w2q, ierr);
   ERRSTP(ierr, MSG_DIVISOR_LOAD);
 
   divide(mahdr, dahdr, w1q, w2q);

@@ -19,6 +19,7 @@
 #include <span>
 #include <string_view>
 
+#include "programs/single/loading.h"
 #include "programs/single/owndialog.h"
 #include "programs/single/synthspec/synth.h"
 #include "scanlib/dialog/dialog.h"
@@ -59,18 +60,12 @@ constexpr std::string_view NO_TEXT = "";
 // File names are the first 32 characters of their line, blank-padded.
 constexpr std::size_t NAME_LEN = 32;
 using Name = std::array<char, NAME_LEN>;
-std::string_view text(const Name& n) { return {n.data(), n.size()}; }
 
 // The template array (overwritten by each synthetic spectrum) and the line
 // list, zero at start.
 std::array<float, MAX_POINTS> spectrum{};
 std::array<double, MAX_LINES> positions{};
 std::array<float, MAX_LINES> strengths{};
-
-// One answer line with layout A into TEXT: the read's status.
-int read_answer(std::span<char> text) {
-  return scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", {text});
-}
 
 // The line list of the open parameters file: entries of a true wavenumber
 // and a strength, each one free-format read, the wavenumber replaced at once
@@ -108,8 +103,8 @@ int main() {
   // The template: the first scan, whole (usable range and guard points).
   single::say(ASK_TEMPLATE_1);
   single::say(ASK_TEMPLATE_2);
-  if (read_answer(template_name) != 0) stop_run(NO_TEXT);
-  OPFINP(TEMPLATE_UNIT, text(template_name), ierr);
+  if (single::read_line_status(template_name) != 0) stop_run(NO_TEXT);
+  OPFINP(TEMPLATE_UNIT, single::text(template_name), ierr);
   ERRSTP(ierr, MSG_OPEN);
   SCNHDR fhdr{};
   SCNHDR ahdr{};
@@ -126,7 +121,7 @@ int main() {
   GETSPT(TEMPLATE_UNIT, fhdr, spectrum, ahdr, DTYP_R4, DREP_REAL, w1, w2, ierr);
   ERRSTP(ierr, MSG_LOAD);
   close_unit(TEMPLATE_UNIT);
-  SETSRC(ahdr, text(template_name));
+  SETSRC(ahdr, single::text(template_name));
 
   Grid grid;
   SPTSLP(ahdr, grid.s);
@@ -140,19 +135,18 @@ int main() {
   std::array<double, WVCOEF_COUNT> cf{};
   single::say(ASK_COEF_1);
   single::say(ASK_COEF_2);
-  if (read_answer(coef_name) == 0) {
-    const int ios = open_unit(COEF_UNIT, text(coef_name), FileKind::Text, false);
-    if (ios != 0) io_fail_status(COEF_UNIT, ios, "OPEN");
+  if (single::read_line_status(coef_name) == 0) {
+    single::open_text(COEF_UNIT, single::text(coef_name), false);
     if (read_list_status(COEF_UNIT, {cf[0], cf[1], cf[2], cf[3], cf[4]}) == 0) close_unit(COEF_UNIT);
   }
 
   // The output file: asked for until it can be created.
   for (;;) {
     single::say(ASK_OUTPUT);
-    const int ios = read_answer(output_name);
+    const int ios = single::read_line_status(output_name);
     if (ios == IOS_EOF) stop_run(NO_TEXT);
     if (ios != 0) continue;
-    OPFOUT(OUTPUT_UNIT, text(output_name), ierr);
+    OPFOUT(OUTPUT_UNIT, single::text(output_name), ierr);
     if (ierr == 0) break;
   }
 
@@ -162,19 +156,19 @@ int main() {
   std::array<char, 1> answer{' '};
   single::say(ASK_NORM_1);
   single::say(ASK_NORM_2);
-  if (read_answer(answer) != 0) stop_run(NO_TEXT);
+  if (single::read_line_status(answer) != 0) stop_run(NO_TEXT);
   if (answer[0] == 'N' || answer[0] == 'n') normalize = false;
 
   // One synthetic scan for each parameters file, until the console ends.
   for (;;) {
     for (;;) {
       single::say(ASK_PARAMS);
-      const int ios = read_answer(params_name);
+      const int ios = single::read_line_status(params_name);
       if (ios == IOS_EOF) stop_run(NO_TEXT);
       if (ios != 0) continue;
-      if (open_unit(PARAMS_UNIT, text(params_name), FileKind::Text, false) == 0) break;
+      if (open_unit(PARAMS_UNIT, single::text(params_name), FileKind::Text, false) == 0) break;
     }
-    SETRMK(ahdr, text(params_name));
+    SETRMK(ahdr, single::text(params_name));
     hw(ahdr, QQSRCF) = static_cast<std::int32_t>(running);
 
     const std::int32_t nlines = read_lines(cf);

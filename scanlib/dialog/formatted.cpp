@@ -20,7 +20,7 @@ using layout::Item;
 using layout::Layout;
 using layout::Op;
 
-constexpr int TEXT_VARIABLE = -1;  // "unit" of a text variable in a report
+using unitio::TEXT_VARIABLE;
 
 // Output on a unit: the statement's first failure is kept and ends output.
 struct UnitSink {
@@ -151,6 +151,50 @@ bool put_value(Sink& s, const Item& it, const Out& v, int scale) {
   return true;
 }
 
+// The walk through a parsed layout that writing and reading share: groups
+// repeated by their counts, and the return to the last outer group when
+// values remain after the layout's end.
+struct Walk {
+  explicit Walk(const Layout& layout) : L(layout) {}
+  const Layout& L;
+  struct Frame {
+    int open;
+    int left;
+  } stack[layout::MAX_DEPTH];
+  int depth = 0;
+  int ip = 0;
+  bool restarted = false;
+  int taken = 0;  // values taken since the layout last started again
+
+  // A group's open or close moves the walk itself; true when IT was one.
+  bool group(const Item& it) {
+    if (it.op == Op::Open) {
+      stack[depth++] = {ip, it.w};
+      ++ip;
+      return true;
+    }
+    if (it.op == Op::Close) {
+      if (--stack[depth - 1].left > 0) {
+        ip = stack[depth - 1].open + 1;
+      } else {
+        --depth;
+        ++ip;
+      }
+      return true;
+    }
+    return false;
+  }
+  // At the layout's end with values remaining: start again from the last
+  // group, unless no item would ever take them.
+  void again(int unit, const char* statement) {
+    if (!L.has_data || (restarted && taken == 0)) layout_fail(unit, "no item takes the values", statement);
+    depth = 0;
+    ip = L.restart;
+    restarted = true;
+    taken = 0;
+  }
+};
+
 template <class Sink>
 void run_write(Sink& s, int unit, std::string_view text, std::initializer_list<Out> values) {
   static constexpr const char* statement = "formatted WRITE";
@@ -160,45 +204,23 @@ void run_write(Sink& s, int unit, std::string_view text, std::initializer_list<O
 
   const Out* v = values.begin();
   const Out* end = values.end();
-  struct Frame {
-    int open;
-    int left;
-  } stack[layout::MAX_DEPTH];
-  int depth = 0;
+  Walk walk(L);
   int scale = 0;          // 0P at the start of every statement
   std::size_t pending = 0;// columns passed by X, blank once something follows
   bool dollar = false;    // the last item acted on was "$"
-  bool restarted = false;
-  int taken = 0;          // values taken since the layout last started again
-  int ip = 0;
   for (;;) {
-    if (ip == L.n) {
+    if (walk.ip == L.n) {
       if (v == end) break;
       // Values remain: a new line, and the layout again from its last group.
-      if (!L.has_data || (restarted && taken == 0)) layout_fail(unit, "no item takes the values", statement);
+      walk.again(unit, statement);
       s.line_end();
       pending = 0;
       dollar = false;
-      depth = 0;
-      ip = L.restart;
-      restarted = true;
-      taken = 0;
       continue;
     }
-    const Item& it = L.items[static_cast<std::size_t>(ip)];
+    const Item& it = L.items[static_cast<std::size_t>(walk.ip)];
+    if (walk.group(it)) continue;
     switch (it.op) {
-      case Op::Open:
-        stack[depth++] = {ip, it.w};
-        ++ip;
-        continue;
-      case Op::Close:
-        if (--stack[depth - 1].left > 0) {
-          ip = stack[depth - 1].open + 1;
-        } else {
-          --depth;
-          ++ip;
-        }
-        continue;
       case Op::X:
         pending += static_cast<std::size_t>(it.w);
         dollar = false;
@@ -233,33 +255,15 @@ void run_write(Sink& s, int unit, std::string_view text, std::initializer_list<O
         }
         if (!put_value(s, it, *v, scale)) layout_fail(unit, "item does not suit the value", statement);
         ++v;
-        ++taken;
+        ++walk.taken;
         dollar = false;
         break;
     }
-    ++ip;
+    ++walk.ip;
   }
 done:
   if (!dollar && !s.text_variable()) s.line_end();
 }
-
-// A source of input lines: a unit, or a text variable read as one line.
-struct UnitSource {
-  int unit;
-  int next(unitio::Line& l) { return unitio::read_line(unit, l); }
-};
-struct TextSource {
-  std::string_view t;
-  bool used = false;
-  int next(unitio::Line& l) {
-    if (used) return IOS_EOF;
-    used = true;
-    l.p = t.data();
-    l.n = t.size();
-    l.cut = false;
-    return 0;
-  }
-};
 
 // Reads one value of its field; false when item and value disagree, IOS
 // set to the status of a field that cannot be read.
@@ -340,8 +344,7 @@ bool get_value(const unitio::Line& line, std::size_t& col, const Item& it, const
   return true;
 }
 
-template <class Source>
-int run_read(Source& src, int unit, std::string_view text, std::initializer_list<In> values) {
+int run_read(unitio::LineSource& src, int unit, std::string_view text, std::initializer_list<In> values) {
   static constexpr const char* statement = "formatted READ";
   Layout L;
   const char* why = nullptr;
@@ -352,40 +355,18 @@ int run_read(Source& src, int unit, std::string_view text, std::initializer_list
   std::size_t col = 0;
   const In* v = values.begin();
   const In* end = values.end();
-  struct Frame {
-    int open;
-    int left;
-  } stack[layout::MAX_DEPTH];
-  int depth = 0;
-  bool restarted = false;
-  int taken = 0;
-  int ip = 0;
+  Walk walk(L);
   for (;;) {
-    if (ip == L.n) {
+    if (walk.ip == L.n) {
       if (v == end) break;
-      if (!L.has_data || (restarted && taken == 0)) layout_fail(unit, "no item takes the values", statement);
+      walk.again(unit, statement);
       if (int ios = src.next(line)) return ios;
       col = 0;
-      depth = 0;
-      ip = L.restart;
-      restarted = true;
-      taken = 0;
       continue;
     }
-    const Item& it = L.items[static_cast<std::size_t>(ip)];
+    const Item& it = L.items[static_cast<std::size_t>(walk.ip)];
+    if (walk.group(it)) continue;
     switch (it.op) {
-      case Op::Open:
-        stack[depth++] = {ip, it.w};
-        ++ip;
-        continue;
-      case Op::Close:
-        if (--stack[depth - 1].left > 0) {
-          ip = stack[depth - 1].open + 1;
-        } else {
-          --depth;
-          ++ip;
-        }
-        continue;
       case Op::X:
         col += static_cast<std::size_t>(it.w);
         break;
@@ -406,11 +387,11 @@ int run_read(Source& src, int unit, std::string_view text, std::initializer_list
         if (!get_value(line, col, it, *v, ios)) layout_fail(unit, "item does not suit the value", statement);
         if (ios != 0) return ios;
         ++v;
-        ++taken;
+        ++walk.taken;
         break;
       }
     }
-    ++ip;
+    ++walk.ip;
   }
   return 0;
 }
@@ -439,7 +420,7 @@ void write_fmt(std::span<char> text, std::string_view layout_text, std::initiali
 }
 
 int read_fmt_status(int unit, std::string_view layout_text, std::initializer_list<In> items) {
-  UnitSource src{unit};
+  unitio::LineSource src{unit, {}, false};
   return run_read(src, unit, layout_text, items);
 }
 
@@ -448,7 +429,7 @@ void read_fmt(int unit, std::string_view layout_text, std::initializer_list<In> 
 }
 
 int read_fmt(std::string_view text, std::string_view layout_text, std::initializer_list<In> items) {
-  TextSource src{text};
+  unitio::LineSource src{TEXT_VARIABLE, text, true};
   return run_read(src, TEXT_VARIABLE, layout_text, items);
 }
 

@@ -14,33 +14,18 @@
 namespace scanlib {
 namespace {
 
-constexpr int TEXT_VARIABLE = -1;
+using unitio::TEXT_VARIABLE;
 constexpr const char* READ_STATEMENT = "free-format READ";
 constexpr const char* WRITE_STATEMENT = "free-format WRITE";
 
 // The unquoted text of a quoted value; a line holds at most this much.
 char g_quoted[unitio::LINE_CAPACITY];
 
-struct Source {
-  int unit;              // TEXT_VARIABLE for a text
-  std::string_view text;
-  bool used = false;
-  int next(unitio::Line& l) {
-    if (unit != TEXT_VARIABLE) return unitio::read_line(unit, l);
-    if (used) return IOS_EOF;
-    used = true;
-    l.p = text.data();
-    l.n = text.size();
-    l.cut = false;
-    return 0;
-  }
-};
-
 enum class Tok { Value, Null, Slash };
 
 struct Reader {
-  explicit Reader(Source& s) : src(s) {}
-  Source& src;
+  explicit Reader(unitio::LineSource& s) : src(s) {}
+  unitio::LineSource& src;
   unitio::Line line;
   bool have = false;
   std::size_t pos = 0;
@@ -181,7 +166,7 @@ int assign(const In& v, const char* p, std::size_t n) {
   return IOS_BAD_NUMBER;
 }
 
-int run_read(Source& src, std::initializer_list<In> items) {
+int run_read(unitio::LineSource& src, std::initializer_list<In> items) {
   Reader rd(src);
   for (const In& v : items) {
     Tok tok;
@@ -237,7 +222,8 @@ void write_list(int unit, std::initializer_list<Out> items) {
 }
 
 int read_list_status(int unit, std::initializer_list<In> items) {
-  Source src{unit, {}};
+  // Unit -1, the text variables' own number, reads as an empty text.
+  unitio::LineSource src{unit, {}, unit == TEXT_VARIABLE};
   return run_read(src, items);
 }
 
@@ -246,7 +232,7 @@ void read_list(int unit, std::initializer_list<In> items) {
 }
 
 int read_list(std::string_view text, std::initializer_list<In> items) {
-  Source src{TEXT_VARIABLE, text};
+  unitio::LineSource src{TEXT_VARIABLE, text, true};
   return run_read(src, items);
 }
 

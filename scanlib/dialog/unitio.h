@@ -114,6 +114,28 @@ struct Line {
 // connected, or the system's error number.
 int read_line(int unit, Line& line);
 
+// The "unit" of a text variable read or written as a file of one line; a
+// failure report names a text variable for any negative unit.
+inline constexpr int TEXT_VARIABLE = -1;
+
+// The lines a read statement takes: those of UNIT, or with IS_TEXT set, TEXT
+// as the one line of a text variable, after which the file has ended.
+struct LineSource {
+  int unit;
+  std::string_view text;
+  bool is_text;
+  bool used = false;
+  int next(Line& l) {
+    if (!is_text) return read_line(unit, l);
+    if (used) return IOS_EOF;
+    used = true;
+    l.p = text.data();
+    l.n = text.size();
+    l.cut = false;
+    return 0;
+  }
+};
+
 // Copies the next N records (nothing for N <= 0) of IUNIT to OUNIT
 // unchanged, exactly as N record reads each followed by a record write of
 // the same record would, failures included, and leaves the last record in

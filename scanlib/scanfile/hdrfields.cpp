@@ -53,11 +53,6 @@ void assign_text(std::span<char> text, std::span<const char> src) {
   std::fill(text.begin() + static_cast<std::ptrdiff_t>(n), text.end(), ' ');
 }
 
-// Integer sums of header counts wrap around in 32 bits instead of overflowing.
-std::int32_t add_wrap(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 // The words of coefficient k (1..5): mantissa, then exponent of 2.
 int cof_word(int k) { return QQCFA0 + 2 * (k - 1); }
 
@@ -90,8 +85,8 @@ void ADDHDR(const SCNHDR& ihdrs, SCNHDR& ihdrd) {
     hw(ihdrd, QQIEMS) = hw(ihdrs, QQIEMS);
   }
   // Read both counts before writing: the two headers may be one array.
-  const std::int32_t dur = add_wrap(hw(ihdrd, QQIDUR), hw(ihdrs, QQIDUR));
-  const std::int32_t adds = add_wrap(hw(ihdrd, QQADDS), hw(ihdrs, QQADDS));
+  const std::int32_t dur = wrap_add(hw(ihdrd, QQIDUR), hw(ihdrs, QQIDUR));
+  const std::int32_t adds = wrap_add(hw(ihdrd, QQADDS), hw(ihdrs, QQADDS));
   hw(ihdrd, QQIDUR) = dur;
   hw(ihdrd, QQADDS) = adds;
 }
@@ -135,9 +130,8 @@ void IFGSID(const SCNHDR& ihdr, std::int32_t& left, std::int32_t& right) {
     return;
   }
   // The centre is counted on both sides.
-  left = add_wrap(hw(ihdr, QQICEN), 1);
-  right = static_cast<std::int32_t>(static_cast<std::uint32_t>(hw(ihdr, QQILEN)) -
-                                    static_cast<std::uint32_t>(hw(ihdr, QQICEN)));
+  left = wrap_add(hw(ihdr, QQICEN), 1);
+  right = wrap_add(hw(ihdr, QQILEN), -static_cast<std::int64_t>(hw(ihdr, QQICEN)));
 }
 
 // ---- Stored coefficients ----------------------------------------------------

@@ -265,19 +265,15 @@ Work cmplbl(std::int32_t yu1, std::int32_t yp1, std::int32_t xu1, std::int32_t x
   return div(mul(y1, x1), mul(y2, x2));
 }
 
-// The power word of a header plus 1, wrapping as the stored four-byte word
-// would, so that the largest word becomes a negative power.
-std::int32_t plus_one(std::int32_t v) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) + 1u);
-}
-
 Work datlbl(const SCNHDR& ihdr, std::int32_t iden) {
-  std::int32_t yp1 = plus_one(hw(ihdr, QQDYPW));
+  // The power words plus 1 wrap as the stored four-byte words would, so that
+  // the largest word becomes a negative power.
+  std::int32_t yp1 = wrap_add(hw(ihdr, QQDYPW), 1);
   std::int32_t xp1 = hw(ihdr, QQDKND) != DKND_IFG ? 1 : 0;
   std::int32_t yp2 = 0;
   std::int32_t xp2 = 0;
   if (hw(ihdr, QQDRAT) != 0) {
-    yp2 = plus_one(hw(ihdr, QQCYPW));
+    yp2 = wrap_add(hw(ihdr, QQCYPW), 1);
     xp2 = xp1;
   }
   return cmplbl(hw(ihdr, QQDYUN), yp1, hw(ihdr, QQDXUN), xp1, hw(ihdr, QQCYUN), yp2,

@@ -17,12 +17,6 @@ namespace scanlib {
 
 namespace {
 
-// Integer sums and differences of header words wrap around like the
-// four-byte arithmetic of the header fields; never undefined.
-inline std::int32_t wrap_add(std::int32_t a, std::int64_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint64_t>(b));
-}
-
 // Records that QQDSIZ values fill in a file of type ITYP (0 for double reals,
 // which never go to a file).
 std::int32_t records_for(std::int32_t ityp, std::int32_t dsiz) {

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "scanlib/dialog/textio.h"
+
 namespace scanlib::fields {
 
 // Decimal expansion: value = 0.D1 D2 ... Dn times 10^exp10 (D1 non-zero
@@ -54,5 +56,9 @@ int read_int(const char* p, std::size_t n, std::uint32_t& v);
 // are the only words taken.
 int read_real(const char* p, std::size_t n, int d, double& v);
 int read_real(const char* p, std::size_t n, int d, float& v);
+// A numeric field of N characters at P stored in the destination V by the
+// rules above (a two-byte integer keeps the low 16 bits); a text destination
+// is IOS_BAD_NUMBER.
+int read_number(const In& v, const char* p, std::size_t n, int d);
 
 }  // namespace scanlib::fields

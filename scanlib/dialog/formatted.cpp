@@ -312,35 +312,7 @@ bool get_value(const unitio::Line& line, std::size_t& col, const Item& it, const
     used = m + 1;
   }
   col += used;
-  switch (v.kind) {
-    case In::Kind::Int2: {
-      std::uint32_t r;
-      ios = fields::read_int(f, m, r);
-      // Two-byte items keep the low 16 bits.
-      if (ios == 0) *static_cast<std::int16_t*>(v.p) = static_cast<std::int16_t>(r & 0xFFFFu);
-      break;
-    }
-    case In::Kind::Int4: {
-      std::uint32_t r;
-      ios = fields::read_int(f, m, r);
-      if (ios == 0) *static_cast<std::int32_t*>(v.p) = static_cast<std::int32_t>(r);
-      break;
-    }
-    case In::Kind::Real4: {
-      float r;
-      ios = fields::read_real(f, m, it.d, r);
-      if (ios == 0) *static_cast<float*>(v.p) = r;
-      break;
-    }
-    case In::Kind::Real8: {
-      double r;
-      ios = fields::read_real(f, m, it.d, r);
-      if (ios == 0) *static_cast<double*>(v.p) = r;
-      break;
-    }
-    default:
-      return false;
-  }
+  ios = fields::read_number(v, f, m, it.d);
   return true;
 }
 

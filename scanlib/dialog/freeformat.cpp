@@ -138,32 +138,9 @@ int assign(const In& v, const char* p, std::size_t n) {
       std::memset(dst + k, ' ', v.len - k);
       return 0;
     }
-    case In::Kind::Int2: {
-      std::uint32_t r;
-      if (int ios = fields::read_int(p, n, r)) return ios;
-      *static_cast<std::int16_t*>(v.p) = static_cast<std::int16_t>(r & 0xFFFFu);
-      return 0;
-    }
-    case In::Kind::Int4: {
-      std::uint32_t r;
-      if (int ios = fields::read_int(p, n, r)) return ios;
-      *static_cast<std::int32_t*>(v.p) = static_cast<std::int32_t>(r);
-      return 0;
-    }
-    case In::Kind::Real4: {
-      float r;
-      if (int ios = fields::read_real(p, n, 0, r)) return ios;
-      *static_cast<float*>(v.p) = r;
-      return 0;
-    }
-    case In::Kind::Real8: {
-      double r;
-      if (int ios = fields::read_real(p, n, 0, r)) return ios;
-      *static_cast<double*>(v.p) = r;
-      return 0;
-    }
+    default:
+      return fields::read_number(v, p, n, 0);
   }
-  return IOS_BAD_NUMBER;
 }
 
 int run_read(unitio::LineSource& src, std::initializer_list<In> items) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/runs.h"
 #include "support/scanfixture.h"
 
 namespace avgsamples {
@@ -166,18 +167,14 @@ inline const std::string ASK_NUM = " #NUMBER OF SCANS TO AVERAGE  (#AVG) : ";
 inline const std::string ASK_RNG = " #ACCESS SCANS           (#FROM,#TO) : ";
 inline const std::string ERROR = "#ERROR";
 
-inline std::string msg(std::string_view text) { return console::line(" #" + std::string(text)); }
+using runs::msg;
 
 inline std::string six(int n) {
   std::string s = std::to_string(n);
   return std::string(6 - std::min<std::size_t>(6, s.size()), '0') + s;
 }
 
-inline std::string repeat(const std::string& s, int n) {
-  std::string r;
-  for (int k = 0; k < n; ++k) r += s;
-  return r;
-}
+using runs::repeat;
 
 // The texts of one program: meanwave and dirmean speak as MEANWAVE, rollmean
 // as ROLLMEAN.
@@ -196,12 +193,9 @@ struct Tag {
 inline const Tag MEANWAVE{"MEANWAVE"};
 inline const Tag ROLLMEAN{"ROLLMEAN"};
 
-// One file expected in the folder after a run, with the scans it holds.
-struct Expect {
-  std::string name;
-  std::vector<scanfix::Scan> scans;
-  bool checked = true;   // false: a run that died; only its presence counts
-};
+// One file expected in the folder after a run, with the scans it holds
+// (not examined after a run that died: only its presence counts).
+using Expect = runs::ScanFile;
 
 // One operator session: the fixture files, the answers typed, what the
 // console shows, the exit status and the files the run leaves besides the
@@ -222,37 +216,15 @@ struct Row {
 inline void check_row(std::string_view program, const Row& row) {
   SCOPED_TRACE(row.what);
   console::Folder dir;
-  for (const auto& [name, bytes] : row.given) dir.put(name, bytes);
-  std::string input;
-  for (const std::string& a : row.answers) input += a + "\n";
+  runs::put_all(dir, row.given);
 
-  const console::Result r = dir.run(program, input);
+  const console::Result r = dir.run(program, runs::typed(row.answers));
 
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.status, row.status);
-  EXPECT_TRUE(console::same_bytes(row.out, r.out));
-  if (row.status == 0) {
-    EXPECT_TRUE(console::same_bytes("", r.err));
-  } else {
-    EXPECT_EQ(r.err.substr(0, 2), "? ") << r.err;
-  }
+  runs::expect_console(r, row.out, row.status);
   std::vector<std::string> names;
-  for (const auto& [name, bytes] : row.given) {
-    names.push_back(name);
-    EXPECT_TRUE(dir.get(name) == bytes) << name << " was changed";
-  }
-  for (const Expect& e : row.files) {
-    names.push_back(e.name);
-    if (!dir.exists(e.name)) {
-      ADD_FAILURE() << e.name << " was not written";
-      continue;
-    }
-    if (e.checked) {
-      EXPECT_TRUE(console::same_scans(e.scans, dir.get(e.name), r)) << e.name;
-    }
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(dir.files(), names);
+  runs::expect_untouched(dir, row.given, names);
+  runs::expect_scan_files(dir, r, row.files, names);
+  runs::expect_only(dir, names);
 }
 
 }  // namespace avgsamples

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "programs/single/bbcalib/wlfact.h"
-#include "scaleoff/spectra.h"
+#include "support/spectra.h"
 #include "scanlib/spectral/wavecorr.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/runs.h"
 #include "support/scanfixture.h"
 
 namespace printfile {
@@ -33,13 +34,9 @@ inline const std::string ERROR = "#ERROR";
 inline const std::string CRLF = "\r\n";
 inline const std::string FORM_FEED_LINE = std::string(" \f") + "\r\n";
 
-inline std::string msg(std::string_view text) { return console::line(" #" + std::string(text)); }
+using runs::msg;
 
-inline std::string repeat(const std::string& s, int n) {
-  std::string r;
-  for (int k = 0; k < n; ++k) r += s;
-  return r;
-}
+using runs::repeat;
 
 // printf into a string, for the expected fields.
 template <class... T>
@@ -118,10 +115,7 @@ inline std::string as_text(const std::vector<std::uint8_t>& bytes) {
 }
 
 // A file every run of a table starts with.
-struct Fixture {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-};
+using Fixture = runs::Fixture;
 
 // One run: the answers typed, the console transcript, the exit status, and
 // the print file the run leaves (none when PRINT is empty).
@@ -142,26 +136,13 @@ struct Row {
 inline void check_row(std::string_view program, const std::vector<Fixture>& given, const Row& row) {
   SCOPED_TRACE(row.what);
   console::Folder dir;
-  for (const Fixture& f : given) dir.put(f.name, f.bytes);
-  std::string input;
-  for (const std::string& a : row.answers) input += a + "\n";
+  runs::put_all(dir, given);
 
-  const console::Result r = dir.run(program, input);
+  const console::Result r = dir.run(program, runs::typed(row.answers));
 
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.status, row.status);
-  EXPECT_TRUE(console::same_bytes(row.out, r.out));
-  if (row.status == 0) {
-    EXPECT_TRUE(console::same_bytes("", r.err));
-  } else {
-    EXPECT_EQ(r.err.substr(0, 2), "? ") << r.err;
-  }
-
+  runs::expect_console(r, row.out, row.status);
   std::vector<std::string> names;
-  for (const Fixture& f : given) {
-    names.push_back(f.name);
-    EXPECT_TRUE(dir.get(f.name) == f.bytes) << f.name << " was changed";
-  }
+  runs::expect_untouched(dir, given, names);
   if (!row.print.empty()) {
     names.push_back(row.print);
     if (dir.exists(row.print)) {
@@ -170,8 +151,7 @@ inline void check_row(std::string_view program, const std::vector<Fixture>& give
       ADD_FAILURE() << row.print << " was not written";
     }
   }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(dir.files(), names);
+  runs::expect_only(dir, names);
 }
 
 }  // namespace printfile

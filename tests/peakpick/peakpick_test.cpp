@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "scaleoff/spectra.h"
+#include "support/spectra.h"
 
 namespace {
 
@@ -237,20 +237,11 @@ struct Row {
 void check_row(const std::vector<Fixture>& fixtures, const Row& row) {
   SCOPED_TRACE(row.what);
   console::Folder dir;
-  for (const Fixture& f : fixtures) dir.put(f.name, f.bytes);
-  std::string input;
-  for (const std::string& a : row.answers) input += a + "\n";
+  runs::put_all(dir, fixtures);
 
-  const console::Result r = dir.run("peakpick", input);
+  const console::Result r = dir.run("peakpick", runs::typed(row.answers));
 
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.status, row.status);
-  EXPECT_TRUE(console::same_bytes(row.out, r.out));
-  if (row.status == 0) {
-    EXPECT_TRUE(console::same_bytes("", r.err));
-  } else {
-    EXPECT_EQ(r.err.substr(0, 2), "? ") << r.err;
-  }
+  runs::expect_console(r, row.out, row.status);
   std::vector<std::string> names;
   for (const Fixture& f : fixtures) {
     names.push_back(f.name);
@@ -264,8 +255,7 @@ void check_row(const std::vector<Fixture>& fixtures, const Row& row) {
       ADD_FAILURE() << "no peak list was written";
     }
   }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(dir.files(), names);
+  runs::expect_only(dir, names);
 }
 
 std::vector<Fixture> fixtures() {

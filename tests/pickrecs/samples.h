@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/runs.h"
 #include "support/scanfixture.h"
 
 namespace samples {
@@ -90,18 +91,14 @@ inline const std::string ASK_RNG = " #COPY SCANS         (#FROM,#TO) : ";
 inline const std::string OK = "#PICKRECS     - OK";
 inline const std::string ERROR = "#ERROR";
 
-inline std::string msg(std::string_view text) { return console::line(" #" + std::string(text)); }
+using runs::msg;
 
 inline std::string eof_after(std::string_view six_digits) {
   return msg("GETHDR   03> - EOF AFTER SCAN " + std::string(six_digits)) +
          msg("PICKRECS 04> - END OF INPUT");
 }
 
-inline std::string repeat(const std::string& s, int n) {
-  std::string r;
-  for (int k = 0; k < n; ++k) r += s;
-  return r;
-}
+using runs::repeat;
 
 // The fatal endings of the range answer.
 inline const std::string BAD_RANGE =
@@ -127,15 +124,8 @@ struct Expect {
   bool checked = true;   // false: its content is not examined (a run that died mid-copy)
 };
 
-}  // namespace samples
-
-namespace samples {
-
 // The files every run starts with.
-struct Fixture {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-};
+using Fixture = runs::Fixture;
 
 inline std::vector<Fixture> fixtures() {
   std::vector<std::uint8_t> shortened = file({1, 2, 3});
@@ -168,38 +158,17 @@ inline void check_row(std::string_view program, const Row& row) {
   SCOPED_TRACE(row.what);
   console::Folder dir;
   const std::vector<Fixture> given = fixtures();
-  for (const Fixture& f : given) dir.put(f.name, f.bytes);
-  std::string input;
-  for (const std::string& a : row.answers) input += a + "\n";
+  runs::put_all(dir, given);
 
-  const console::Result r = dir.run(program, input);
+  const console::Result r = dir.run(program, runs::typed(row.answers));
 
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.status, row.status);
-  EXPECT_TRUE(console::same_bytes(row.out, r.out));
-  if (row.status == 0) {
-    EXPECT_TRUE(console::same_bytes("", r.err));
-  } else {
-    EXPECT_EQ(r.err.substr(0, 2), "? ") << r.err;
-  }
-
+  runs::expect_console(r, row.out, row.status);
   std::vector<std::string> names;
-  for (const Fixture& f : given) {
-    names.push_back(f.name);
-    EXPECT_TRUE(dir.get(f.name) == f.bytes) << f.name << " was changed";
-  }
-  for (const Expect& e : row.files) {
-    names.push_back(e.name);
-    if (!dir.exists(e.name)) {
-      ADD_FAILURE() << e.name << " was not written";
-      continue;
-    }
-    if (e.checked) {
-      EXPECT_TRUE(console::same_scans(copies_of(e.scans), dir.get(e.name), r)) << e.name;
-    }
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(dir.files(), names);
+  runs::expect_untouched(dir, given, names);
+  std::vector<runs::ScanFile> files;
+  for (const Expect& e : row.files) files.push_back({e.name, copies_of(e.scans), e.checked});
+  runs::expect_scan_files(dir, r, files, names);
+  runs::expect_only(dir, names);
 }
 
 }  // namespace samples

@@ -16,14 +16,12 @@
 
 #include "console/console.h"
 #include "printer/stamp.h"
+#include "support/runs.h"
 #include "support/scanfixture.h"
 
 namespace listtest {
 
-struct Fixture {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-};
+using Fixture = runs::Fixture;
 
 // One run: the answers typed, the console transcript, the exit status and
 // the print file "print.lst" (none when the run never created it).
@@ -40,23 +38,15 @@ inline const std::string PRINT_NAME = "print.lst";
 inline void check_row(std::string_view program, const std::vector<Fixture>& fixtures, const Row& row) {
   SCOPED_TRACE(row.what);
   console::Folder dir;
-  for (const Fixture& f : fixtures) dir.put(f.name, f.bytes);
-  std::string input;
-  for (const std::string& a : row.answers) input += a + "\n";
+  runs::put_all(dir, fixtures);
 
   const std::time_t before = std::time(nullptr);
-  const console::Result r = dir.run(program, input);
+  const console::Result r = dir.run(program, runs::typed(row.answers));
   const std::time_t after = std::time(nullptr);
 
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.status, row.status);
-  EXPECT_TRUE(console::same_bytes(row.out, r.out));
-  if (row.status == 0) {
-    EXPECT_TRUE(console::same_bytes("", r.err));
-  } else {
-    EXPECT_EQ(r.err.substr(0, 2), "? ") << r.err;
-  }
-  for (const Fixture& f : fixtures) EXPECT_TRUE(dir.get(f.name) == f.bytes) << f.name << " was changed";
+  runs::expect_console(r, row.out, row.status);
+  std::vector<std::string> names;
+  runs::expect_untouched(dir, fixtures, names);
   if (!row.print) {
     EXPECT_FALSE(dir.exists(PRINT_NAME));
     return;
@@ -70,13 +60,9 @@ inline void check_row(std::string_view program, const std::vector<Fixture>& fixt
 
 // ---- Console texts ----------------------------------------------------------
 
-inline std::string msg(std::string_view text) { return console::line(" #" + std::string(text)); }
+using runs::msg;
 inline std::string prompt(std::string_view text) { return " #" + std::string(text); }
-inline std::string repeat(const std::string& s, int n) {
-  std::string r;
-  for (int k = 0; k < n; ++k) r += s;
-  return r;
-}
+using runs::repeat;
 
 // ---- Print file texts -------------------------------------------------------
 

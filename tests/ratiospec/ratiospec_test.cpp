@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "scaleoff/spectra.h"
+#include "support/spectra.h"
 
 namespace {
 
@@ -240,9 +240,7 @@ TEST(RatiospecConsole, InterpolatesTheDivisor) {
   const std::vector<Spectrum> m = models();
   console::Folder dir;
   for (const Fixture& f : fixtures()) dir.put(f.name, f.bytes);
-  std::string input;
-  for (const std::string& a : answers({"N"}, "model.scn", 1, "div.scn", 6)) input += a + "\n";
-  const console::Result r = dir.run("ratiospec", input);
+  const console::Result r = dir.run("ratiospec", runs::typed(answers({"N"}, "model.scn", 1, "div.scn", 6)));
   ASSERT_EQ(r.status, 0);
   ASSERT_TRUE(console::same_bytes(START + OK, r.out));
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scaleoff/spectra.h"
+#include "support/spectra.h"
 
 namespace {
 

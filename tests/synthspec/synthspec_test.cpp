@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "scaleoff/spectra.h"
+#include "support/spectra.h"
 #include "scanlib/scanfile/header.h"
 #include "scanlib/spectral/value.h"
 #include "scanlib/spectral/wavecorr.h"

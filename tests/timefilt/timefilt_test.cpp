@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/runs.h"
 
 namespace {
 
@@ -72,19 +73,10 @@ void check(const Row& row) {
   console::Folder dir;
   dir.put("in.txt", row.input);
   dir.put("exists.txt", std::string_view("keep me\n"));
-  std::string input;
-  for (const std::string& a : row.answers) input += a + "\n";
 
-  const console::Result r = dir.run("timefilt", input);
+  const console::Result r = dir.run("timefilt", runs::typed(row.answers));
 
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.status, row.status);
-  EXPECT_TRUE(console::same_bytes(row.console, r.out));
-  if (row.status == 0) {
-    EXPECT_TRUE(console::same_bytes("", r.err));
-  } else {
-    EXPECT_EQ(r.err.substr(0, 2), "? ") << r.err;
-  }
+  runs::expect_console(r, row.console, row.status);
   EXPECT_EQ(dir.get("in.txt"), std::vector<std::uint8_t>(row.input.begin(), row.input.end()));
   EXPECT_TRUE(console::same_bytes("keep me\n", [&] {
     const std::vector<std::uint8_t> b = dir.get("exists.txt");

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/runs.h"
 #include "scanlib/dialog/textio.h"
 #include "scanlib/spectral/wavecorr.h"
 
@@ -210,10 +211,8 @@ Run run(const std::string& table, std::vector<std::string> answers = {"t.txt", "
   console::Folder dir;
   dir.put("t.txt", table);
   dir.put("exists.txt", std::string_view("keep me\n"));
-  std::string input;
-  for (const std::string& a : answers) input += a + "\n";
   Run run;
-  run.r = dir.run("wavefit", input);
+  run.r = dir.run("wavefit", runs::typed(answers));
   run.out = split_lines(run.r.out);
   if (dir.exists("c.txt")) {
     const std::vector<std::uint8_t> b = dir.get("c.txt");
@@ -390,16 +389,8 @@ TEST(WavefitConsole, Ends) {
     console::Folder dir;
     dir.put("t.txt", two);
     dir.put("exists.txt", std::string_view("keep me\n"));
-    std::string input;
-    for (const std::string& a : e.answers) input += a + "\n";
-    const console::Result r = dir.run("wavefit", input);
-    EXPECT_EQ(r.status, e.status);
-    EXPECT_TRUE(console::same_bytes(e.out, r.out));
-    if (e.status == 0) {
-      EXPECT_TRUE(console::same_bytes("", r.err));
-    } else {
-      EXPECT_EQ(r.err.substr(0, 2), "? ") << r.err;
-    }
+    const console::Result r = dir.run("wavefit", runs::typed(e.answers));
+    runs::expect_console(r, e.out, e.status);
     EXPECT_EQ(dir.exists("c.txt"), e.created);
     const std::vector<std::uint8_t> kept = dir.get("exists.txt");
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "keep me\n");

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/runs.h"
 #include "support/scanfixture.h"
 
 namespace spectra {
@@ -144,7 +144,7 @@ inline scanfix::Scan written(scanfix::Header h, const std::vector<float>& values
 // Console texts.
 inline const std::string OK = " *OK";
 inline const std::string ERROR = "#ERROR";
-inline std::string msg(std::string_view text) { return console::line(" #" + std::string(text)); }
+using runs::msg;
 inline std::string fatal(std::string_view text) { return msg(text) + ERROR; }
 
 inline const std::string NO_FILE =
@@ -156,19 +156,11 @@ inline std::string eof_after(std::string_view six_digits) {
   return msg("GETHDR   03> - EOF AFTER SCAN " + std::string(six_digits));
 }
 
-// The files every run of a table starts with.
-struct Fixture {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-};
-
-// A file a run is expected to leave: its scans (none: an empty file), or
-// not examined when the run died while writing it.
-struct Expect {
-  std::string name;
-  std::vector<scanfix::Scan> scans;
-  bool checked = true;
-};
+// The files every run of a table starts with, and a file a run is expected
+// to leave: its scans (none: an empty file), or not examined when the run
+// died while writing it.
+using Fixture = runs::Fixture;
+using Expect = runs::ScanFile;
 
 // One run: the answers typed, what the console shows, the files written,
 // the exit status.
@@ -187,38 +179,15 @@ struct Row {
 inline void check_row(std::string_view program, const std::vector<Fixture>& fixtures, const Row& row) {
   SCOPED_TRACE(row.what);
   console::Folder dir;
-  for (const Fixture& f : fixtures) dir.put(f.name, f.bytes);
-  std::string input;
-  for (const std::string& a : row.answers) input += a + "\n";
+  runs::put_all(dir, fixtures);
 
-  const console::Result r = dir.run(program, input);
+  const console::Result r = dir.run(program, runs::typed(row.answers));
 
-  EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.status, row.status);
-  EXPECT_TRUE(console::same_bytes(row.out, r.out));
-  if (row.status == 0) {
-    EXPECT_TRUE(console::same_bytes("", r.err));
-  } else {
-    EXPECT_EQ(r.err.substr(0, 2), "? ") << r.err;
-  }
-
+  runs::expect_console(r, row.out, row.status);
   std::vector<std::string> names;
-  for (const Fixture& f : fixtures) {
-    names.push_back(f.name);
-    EXPECT_TRUE(dir.get(f.name) == f.bytes) << f.name << " was changed";
-  }
-  for (const Expect& e : row.files) {
-    names.push_back(e.name);
-    if (!dir.exists(e.name)) {
-      ADD_FAILURE() << e.name << " was not written";
-      continue;
-    }
-    if (e.checked) {
-      EXPECT_TRUE(console::same_scans(e.scans, dir.get(e.name), r)) << e.name;
-    }
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(dir.files(), names);
+  runs::expect_untouched(dir, fixtures, names);
+  runs::expect_scan_files(dir, r, row.files, names);
+  runs::expect_only(dir, names);
 }
 
 }  // namespace spectra

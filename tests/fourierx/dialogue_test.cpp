@@ -37,12 +37,6 @@ struct Row {
   std::string out;
 };
 
-std::string joined(const std::vector<std::string>& a) {
-  std::string s;
-  for (const auto& l : a) s += l + "\n";
-  return s;
-}
-
 void check(const Row& row) {
   SCOPED_TRACE(row.what);
   console::Folder dir;
@@ -51,7 +45,7 @@ void check(const Row& row) {
                        scanfix::Order::Native);
   dir.put("in.scn", file);
   dir.put("exists.scn", std::string_view("keep me"));
-  const console::Result r = dir.run("fourierx", joined(row.answers));
+  const console::Result r = dir.run("fourierx", runs::typed(row.answers));
   EXPECT_TRUE(console::same_bytes(row.out, r.out));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");

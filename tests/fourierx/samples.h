@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/runs.h"
 #include "support/scanfixture.h"
 
 namespace fxsamples {
@@ -81,28 +82,7 @@ inline std::vector<float> as_r4(const std::vector<double>& v) {
   return out;
 }
 
-// The values of a stored scan as true values, in the order stored.
-inline std::vector<double> true_values(const scanfix::Scan& s) {
-  const auto& h = s.header;
-  const auto o = scanfix::word(h, 94) == 1 ? scanfix::Order::Native : scanfix::Order::Reverse;
-  const auto n = static_cast<std::size_t>(scanfix::word(h, QQDSIZ));
-  const std::int32_t scl = scanfix::word(h, QQDSCL);
-  std::vector<double> out;
-  switch (scanfix::word(h, QQDTYP)) {
-    case 0:
-      for (auto v : scanfix::decode_values<std::int16_t>(s.data.data(), n, o))
-        out.push_back(std::ldexp(static_cast<double>(v), scl - 15));
-      break;
-    case 1:
-      for (auto v : scanfix::decode_values<std::int32_t>(s.data.data(), n, o))
-        out.push_back(std::ldexp(static_cast<double>(v), scl - 31));
-      break;
-    default:
-      for (auto v : scanfix::decode_values<float>(s.data.data(), n, o)) out.push_back(v);
-      break;
-  }
-  return out;
-}
+using scanfix::true_values;
 
 // The prompts, in the order asked; the input file name is asked first.
 inline const char* const PROMPTS[14] = {
@@ -125,12 +105,7 @@ inline std::string shown(int n) {
 // The scan-range prompt once more.
 inline std::string ask_scans() { return std::string(" #") + PROMPTS[13]; }
 
-// Message lines as shown: " #" and the text, then the line end.
-inline std::string msgs(std::initializer_list<std::string_view> texts) {
-  std::string s;
-  for (std::string_view t : texts) s += console::line(" #" + std::string(t));
-  return s;
-}
+using runs::msgs;
 
 inline const std::string OK = "#FOURIERX     - OK";
 inline const std::string STOP = "#ERROR";

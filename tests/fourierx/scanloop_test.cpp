@@ -71,12 +71,6 @@ struct Row {
   std::vector<std::int32_t> frames;   // QQSRCF of the stored spectra, in order
 };
 
-std::string joined(const std::vector<std::string>& a) {
-  std::string s;
-  for (const auto& l : a) s += l + "\n";
-  return s;
-}
-
 TEST(FourierxScans, Ranges) {
   const std::string START = shown(14);
   const std::string SKIP_3_4 = skip(OUT_OF_RANGE, "000003") + NOT_IFG +
@@ -132,7 +126,7 @@ TEST(FourierxScans, Ranges) {
     console::Folder dir;
     dir.put("in.scn", five_scans());
     dir.put("axes.scn", bad_axes());
-    const console::Result r = dir.run("fourierx", joined(row.answers));
+    const console::Result r = dir.run("fourierx", runs::typed(row.answers));
     EXPECT_TRUE(console::same_bytes(row.out, r.out));
     EXPECT_EQ(r.status, 0);
     const auto scans = scanfix::split_scans(dir.get("out.scn"));
@@ -169,7 +163,7 @@ TEST(FourierxScans, AliasBandEdges) {
     scanfix::append_scan(file, h, as_i2(ifg_values(1100, 540), 0), scanfix::Order::Native);
     dir.put("in.scn", file);
     const console::Result r =
-        dir.run("fourierx", joined(answers({"1,1", "0,0"}, "in.scn", e.range, "", "512,512")));
+        dir.run("fourierx", runs::typed(answers({"1,1", "0,0"}, "in.scn", e.range, "", "512,512")));
     const std::string expected =
         shown(14) + (e.stored ? "" : skip(OUT_OF_RANGE, "000001")) + ask_scans() + OK;
     EXPECT_TRUE(console::same_bytes(expected, r.out));

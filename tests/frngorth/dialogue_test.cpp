@@ -98,7 +98,7 @@ TEST(FrngorthDialogue, AnswersAndFaults) {
     console::Folder dir;
     dir.put("in.scn", two_scans());
     dir.put("exists.scn", std::string_view("keep me"));
-    const console::Result r = dir.run("frngorth", joined(row.answers));
+    const console::Result r = dir.run("frngorth", runs::typed(row.answers));
     EXPECT_TRUE(console::same_bytes(row.out, r.out));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -129,7 +129,7 @@ TEST(FrngorthDialogue, EndOfConsoleInput) {
     SCOPED_TRACE(e.what);
     console::Folder dir;
     dir.put("in.scn", two_scans());
-    const console::Result r = dir.run("frngorth", joined(e.answers));
+    const console::Result r = dir.run("frngorth", runs::typed(e.answers));
     const std::string expected =
         shown(e.prompts) + (e.answers.size() == 5 ? templ("000001") + ask_scans() : "");
     EXPECT_TRUE(console::same_bytes(expected, r.out));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "support/runs.h"
 #include "support/scanfixture.h"
 
 namespace fosamples {
@@ -60,28 +61,7 @@ inline void add(std::vector<std::uint8_t>& file, const scanfix::Header& h,
   scanfix::append_scan(file, h, v, scanfix::Order::Native);
 }
 
-// The values of a stored scan as true values, in the order stored.
-inline std::vector<double> true_values(const scanfix::Scan& s) {
-  const auto& h = s.header;
-  const auto o = word(h, 94) == 1 ? scanfix::Order::Native : scanfix::Order::Reverse;
-  const auto n = static_cast<std::size_t>(word(h, QQDSIZ));
-  const std::int32_t scl = word(h, QQDSCL);
-  std::vector<double> out;
-  switch (word(h, QQDTYP)) {
-    case 0:
-      for (auto v : scanfix::decode_values<std::int16_t>(s.data.data(), n, o))
-        out.push_back(std::ldexp(static_cast<double>(v), scl - 15));
-      break;
-    case 1:
-      for (auto v : scanfix::decode_values<std::int32_t>(s.data.data(), n, o))
-        out.push_back(std::ldexp(static_cast<double>(v), scl - 31));
-      break;
-    default:
-      for (auto v : scanfix::decode_values<float>(s.data.data(), n, o)) out.push_back(v);
-      break;
-  }
-  return out;
-}
+using scanfix::true_values;
 
 // The prompts, in the order asked.
 inline const char* const PROMPTS[5] = {
@@ -100,12 +80,7 @@ inline std::string shown(int n) {
 // The scan-range prompt once more.
 inline std::string ask_scans() { return std::string(" #") + PROMPTS[4]; }
 
-// Message lines as shown: " #" and the text, then the line end.
-inline std::string msgs(std::initializer_list<std::string_view> texts) {
-  std::string s;
-  for (std::string_view t : texts) s += console::line(" #" + std::string(t));
-  return s;
-}
+using runs::msgs;
 
 // The line that follows every rejected scan, and the template's line.
 inline std::string skipped(std::string_view scan) {
@@ -124,12 +99,6 @@ inline std::string end_after(std::string_view scan) {
 
 inline const std::string OK = "#FRNGORTH - OK";
 inline const std::string STOP = "#ERROR";
-
-inline std::string joined(const std::vector<std::string>& a) {
-  std::string s;
-  for (const auto& l : a) s += l + "\n";
-  return s;
-}
 
 // Answers for in.scn, orth.scn, avg.scn, range type TYPE and the ranges.
 inline std::vector<std::string> answers(std::string type, std::initializer_list<std::string> ranges) {
@@ -151,7 +120,7 @@ inline Outcome run(const std::vector<std::uint8_t>& in, const std::vector<std::s
   console::Folder dir;
   dir.put("in.scn", in);
   Outcome o;
-  o.r = dir.run("frngorth", joined(a));
+  o.r = dir.run("frngorth", runs::typed(a));
   if (dir.exists("orth.scn")) o.orth = scanfix::split_scans(dir.get("orth.scn"));
   if (dir.exists("avg.scn")) {
     o.avg_bytes = dir.get("avg.scn");

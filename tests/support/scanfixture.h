@@ -24,6 +24,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,7 @@ constexpr int W_DREP = 68;
 constexpr int W_BORD = 94;
 constexpr int W_FLEN = 131;
 constexpr int W_DSIZ = 132;
+constexpr int W_DSCL = 133;
 
 // Header: word k is element k-1.
 using Header = std::array<std::int32_t, 224>;
@@ -187,6 +189,30 @@ inline std::vector<Scan> split_scans(const std::vector<std::uint8_t>& file) {
     scans.push_back(std::move(s));
   }
   return scans;
+}
+
+// The values of stored scan S as true values, in the order stored: integers
+// v stand for v * 2^(QQDSCL - 15) or v * 2^(QQDSCL - 31).
+inline std::vector<double> true_values(const Scan& s) {
+  const Header& h = s.header;
+  const Order o = word(h, W_BORD) == 1 ? Order::Native : Order::Reverse;
+  const auto n = static_cast<std::size_t>(word(h, W_DSIZ));
+  const std::int32_t scl = word(h, W_DSCL);
+  std::vector<double> out;
+  switch (word(h, W_DTYP)) {
+    case 0:
+      for (auto v : decode_values<std::int16_t>(s.data.data(), n, o))
+        out.push_back(std::ldexp(static_cast<double>(v), scl - 15));
+      break;
+    case 1:
+      for (auto v : decode_values<std::int32_t>(s.data.data(), n, o))
+        out.push_back(std::ldexp(static_cast<double>(v), scl - 31));
+      break;
+    default:
+      for (auto v : decode_values<float>(s.data.data(), n, o)) out.push_back(v);
+      break;
+  }
+  return out;
 }
 
 inline void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -15,6 +15,7 @@
 #include "scanlib/dialog/textio.h"
 #include "scanlib/scanfile/header.h"
 #include "scanlib/scanfile/records.h"
+#include "scanfile/units.h"
 #include "support/scanfixture.h"
 
 namespace {
@@ -22,21 +23,10 @@ namespace {
 using namespace scanlib;
 using scanfix::Order;
 
-constexpr int IN = 1;
-constexpr int OUT = 2;
+using namespace scanfiletest;
+
 constexpr int SENTINEL_WORD = 200;
 constexpr std::int32_t SENTINEL = 0x5EA1ED;
-
-// Closes the test's units whatever the test did with them.
-struct UnitGuard {
-  ~UnitGuard() {
-    close_unit(IN);
-    close_unit(OUT);
-  }
-};
-
-void open_in(const std::string& path) { ASSERT_EQ(open_unit(IN, path, FileKind::Records, false), 0); }
-void open_out(const std::string& path) { ASSERT_EQ(open_unit(OUT, path, FileKind::Records, true), 0); }
 
 // A second scan after the one under test, so that a test can check where a
 // reader left the unit: the next header read must find this one.

@@ -14,6 +14,7 @@
 #include "scanlib/scanfile/header.h"
 #include "scanlib/scanfile/records.h"
 #include "scanlib/scanfile/scanio.h"
+#include "scanfile/units.h"
 #include "support/scanfixture.h"
 
 namespace {
@@ -21,18 +22,7 @@ namespace {
 using namespace scanlib;
 using scanfix::Order;
 
-constexpr int IN = 1;
-constexpr int OUT = 2;
-
-struct UnitGuard {
-  ~UnitGuard() {
-    close_unit(IN);
-    close_unit(OUT);
-  }
-};
-
-void open_in(const std::string& path) { ASSERT_EQ(open_unit(IN, path, FileKind::Records, false), 0); }
-void open_out(const std::string& path) { ASSERT_EQ(open_unit(OUT, path, FileKind::Records, true), 0); }
+using namespace scanfiletest;
 
 // The console lines of message texts, as the message routines write them.
 std::string msgs(std::initializer_list<const char*> texts) {

@@ -269,17 +269,24 @@ done:
 // set to the status of a field that cannot be read.
 bool get_value(const unitio::Line& line, std::size_t& col, const Item& it, const In& v, int& ios) {
   ios = 0;
+  std::size_t w;
   if (it.op == Op::A) {
     if (v.kind != In::Kind::Text) return false;
-    std::size_t w = it.has_w ? static_cast<std::size_t>(it.w) : v.len;
-    if (line.cut && col + w > line.n) {
-      ios = unitio::IOS_LINE_TOO_LONG;
-      return true;
-    }
-    // The field's characters; columns past the line end are blanks.
-    std::size_t have = col < line.n ? line.n - col : 0;
-    if (have > w) have = w;
-    const char* f = line.p + (col < line.n ? col : 0);
+    w = it.has_w ? static_cast<std::size_t>(it.w) : v.len;
+  } else {
+    bool is_int = v.kind == In::Kind::Int2 || v.kind == In::Kind::Int4;
+    if ((it.op == Op::I) != is_int || v.kind == In::Kind::Text) return false;
+    w = static_cast<std::size_t>(it.w);
+  }
+  if (line.cut && col + w > line.n) {
+    ios = unitio::IOS_LINE_TOO_LONG;
+    return true;
+  }
+  // The field's characters; columns past the line end are blanks.
+  std::size_t have = col < line.n ? line.n - col : 0;
+  if (have > w) have = w;
+  const char* f = line.p + (col < line.n ? col : 0);
+  if (it.op == Op::A) {
     char* dst = static_cast<char*>(v.p);
     if (w >= v.len) {
       // The rightmost LEN characters of the field.
@@ -294,16 +301,6 @@ bool get_value(const unitio::Line& line, std::size_t& col, const Item& it, const
     col += w;
     return true;
   }
-  bool is_int = v.kind == In::Kind::Int2 || v.kind == In::Kind::Int4;
-  if ((it.op == Op::I) != is_int || v.kind == In::Kind::Text) return false;
-  std::size_t w = static_cast<std::size_t>(it.w);
-  if (line.cut && col + w > line.n) {
-    ios = unitio::IOS_LINE_TOO_LONG;
-    return true;
-  }
-  std::size_t have = col < line.n ? line.n - col : 0;
-  if (have > w) have = w;
-  const char* f = line.p + (col < line.n ? col : 0);
   // A comma inside the field ends it early and is consumed.
   std::size_t m = have;
   std::size_t used = w;

@@ -10,7 +10,7 @@
 
 #include "scanlib/dialog/textio.h"
 #include "scanlib/spectral/wavecorr.h"
-#include "spectral2/child.h"
+#include "support/child.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST(TrueWavenumber, FailureStopsTheProgram) {
   };
   for (const Row& r : rows) {
     const bool through_d = std::string(r.name).find("TRUWVD") != std::string::npos;
-    const auto run = spectral2test::run_child([&] {
+    const auto run = childrun::run_child("", [&] {
       const double x = through_d ? TRUWVD(r.c, r.y) : TRUWV(r.c, r.y);
       write_list(CONSOLE_OUT, {x});
     });

@@ -34,7 +34,7 @@ void BM_ListLines(benchmark::State& state) {
     float x = 500.0f;
     for (int i = 0; i < lines; ++i) {
       float y = 1.0e-3f * static_cast<float>(i % 977) - 0.31f;
-      write_fmt(2, "1X,0P,F9.3,\",\",1P,E11.4", {x, y});
+      write_fmt(2, "1X,0P,F9.3,\",\",1P,E11.4", x, y);
       x += 0.0123f;
     }
     close_unit(2);
@@ -49,7 +49,7 @@ void BM_FieldsOnly(benchmark::State& state) {
   char line[32];
   float x = 500.0f;
   for (auto _ : state) {
-    write_fmt(std::span<char>(line), "1X,0P,F9.3,\",\",1P,E11.4", {x, x * 0.37f});
+    write_fmt(std::span<char>(line), "1X,0P,F9.3,\",\",1P,E11.4", x, x * 0.37f);
     x += 0.0123f;
     benchmark::DoNotOptimize(line);
   }

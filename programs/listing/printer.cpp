@@ -8,6 +8,8 @@
 
 #include <array>
 #include <span>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "scanlib/dialog/dates.h"
@@ -19,8 +21,6 @@
 
 namespace listing {
 namespace {
-
-using scanlib::Out;
 
 constexpr std::size_t TITLE_LEN = 64;
 constexpr std::size_t STAMP_LEN = 19;
@@ -57,22 +57,28 @@ struct State {
 
 State st;
 
-// One row of 2*N values, abscissa and value in turn, through the variant's
-// row layout (which ends the row after the last entry).
+// One row of N entries, abscissa and value in turn, through the variant's
+// row layout (which ends the row after the last entry): the wavenumbers
+// (double) take WAVE_ROW, the sample numbers (four-byte) FRNG_ROW.
 template <class X, std::size_t... I>
-void write_row(std::string_view layout, const std::array<X, MAX_ENTRIES>& xs,
-               std::index_sequence<I...>) {
-  scanlib::write_fmt(st.unit, layout,
-                     {(I % 2 == 0 ? Out(xs[I / 2]) : Out(st.value[I / 2]))...});
+void write_row(const std::array<X, MAX_ENTRIES>& xs, std::index_sequence<I...>) {
+  std::apply(
+      [](const auto&... v) {
+        if constexpr (std::is_same_v<X, double>) {
+          scanlib::write_fmt(st.unit, WAVE_ROW, v...);
+        } else {
+          scanlib::write_fmt(st.unit, FRNG_ROW, v...);
+        }
+      },
+      std::tuple_cat(std::tie(xs[I], st.value[I])...));
 }
 
 template <class X, std::size_t... N>
-void write_pending(std::string_view layout, const std::array<X, MAX_ENTRIES>& xs,
-                   std::int32_t count, std::index_sequence<N...>) {
+void write_pending(const std::array<X, MAX_ENTRIES>& xs, std::int32_t count,
+                   std::index_sequence<N...>) {
   // Picks the row writer for COUNT entries (1..MAX_ENTRIES).
-  ((count == static_cast<std::int32_t>(N) + 1
-        ? write_row(layout, xs, std::make_index_sequence<2 * (N + 1)>{})
-        : void()),
+  ((count == static_cast<std::int32_t>(N) + 1 ? write_row(xs, std::make_index_sequence<N + 1>{})
+                                               : void()),
    ...);
 }
 
@@ -88,9 +94,9 @@ void flush_row() {
   if (st.line == 1) PAGHDR();
   const std::int32_t count = st.entry - 1;
   if (st.variant == Variant::Wavelist) {
-    write_pending(WAVE_ROW, st.wave, count, std::make_index_sequence<MAX_ENTRIES>{});
+    write_pending(st.wave, count, std::make_index_sequence<MAX_ENTRIES>{});
   } else {
-    write_pending(FRNG_ROW, st.sample, count, std::make_index_sequence<MAX_ENTRIES>{});
+    write_pending(st.sample, count, std::make_index_sequence<MAX_ENTRIES>{});
   }
   ++st.line;
   st.entry = 1;
@@ -145,7 +151,7 @@ void PRTINI(Variant variant, std::int32_t iunit, std::string_view title, std::in
 
 void PAGHDR() {
   const std::string_view title(st.title.data(), static_cast<std::size_t>(st.title_len));
-  scanlib::write_fmt(st.unit, PAGE_LAYOUT, {st.page, st.stamp, title});
+  scanlib::write_fmt(st.unit, PAGE_LAYOUT, st.page, st.stamp, title);
   st.line += 2;
 }
 
@@ -158,28 +164,28 @@ void PRTSCN(const scanlib::SCNHDR& ihdr, std::int32_t iscan, std::int32_t icomp)
   std::array<char, scanlib::HDR_TEXT_LEN> remark;
   scanlib::GETSRC(ihdr, source);
   scanlib::GETRMK(ihdr, remark);
-  scanlib::write_fmt(st.unit, SOURCE_LAYOUT, {source, remark});
+  scanlib::write_fmt(st.unit, SOURCE_LAYOUT, source, remark);
 
   std::array<char, 8> date;
   std::array<char, 12> time;
   scanlib::IBDSTR(ihdr, date);
   scanlib::IBTSTR(ihdr, time);
   scanlib::write_fmt(st.unit, SCAN_LAYOUT,
-                     {iscan, scanlib::hw(ihdr, scanlib::QQSRCF), date, time});
+                     iscan, scanlib::hw(ihdr, scanlib::QQSRCF), date, time);
 
   std::array<char, LABEL_LEN> sample;
   std::array<char, LABEL_LEN> data;
   unit_labels(ihdr, icomp, sample, data);
-  scanlib::write_fmt(st.unit, UNITS_LAYOUT, {sample, data});
+  scanlib::write_fmt(st.unit, UNITS_LAYOUT, sample, data);
   st.line += 4;
 }
 
 void PRTVAL(double x, float v) {
   if (st.fmt != FMT_PAGE) {
     if (st.variant == Variant::Wavelist) {
-      scanlib::write_fmt(st.unit, WAVE_LINE, {x, v});
+      scanlib::write_fmt(st.unit, WAVE_LINE, x, v);
     } else {
-      scanlib::write_fmt(st.unit, FRNG_LINE, {scanlib::trunc_i4(x), v});
+      scanlib::write_fmt(st.unit, FRNG_LINE, scanlib::trunc_i4(x), v);
     }
     return;
   }
@@ -194,9 +200,9 @@ void PRTVAL(double x, float v) {
 void PRTVAL(std::int32_t x, float v) {
   if (st.fmt != FMT_PAGE) {
     if (st.variant == Variant::Wavelist) {
-      scanlib::write_fmt(st.unit, WAVE_LINE, {static_cast<double>(x), v});
+      scanlib::write_fmt(st.unit, WAVE_LINE, static_cast<double>(x), v);
     } else {
-      scanlib::write_fmt(st.unit, FRNG_LINE, {x, v});
+      scanlib::write_fmt(st.unit, FRNG_LINE, x, v);
     }
     return;
   }

@@ -9,12 +9,12 @@
 
 namespace single {
 
-void ask(std::string_view prompt) { scanlib::write_fmt(scanlib::CONSOLE_OUT, "A,$", {prompt}); }
+void ask(std::string_view prompt) { scanlib::write_fmt(scanlib::CONSOLE_OUT, "A,$", prompt); }
 
-void say(std::string_view line) { scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", {line}); }
+void say(std::string_view line) { scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", line); }
 
 int read_line_status(std::span<char> text) {
-  return scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", {text});
+  return scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", text);
 }
 
 void read_line(std::span<char> text) {
@@ -28,12 +28,8 @@ bool read_range(std::string_view range_prompt, std::string_view from_to_prompt, 
   read_line(answer);
   if (answer[0] != 'Y' && answer[0] != 'y') return false;
   say(from_to_prompt);
-  read_numbers({from, to});
+  read_numbers(from, to);
   return true;
-}
-
-void read_numbers(std::initializer_list<scanlib::In> items) {
-  if (scanlib::read_list_status(scanlib::CONSOLE_IN, items) != 0) scanlib::stop_run(STOP_OK);
 }
 
 }  // namespace single

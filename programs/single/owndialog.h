@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -54,6 +53,9 @@ bool read_range(std::string_view range_prompt, std::string_view from_to_prompt, 
 
 // One free-format read: the items take values from as many lines as they
 // need; an item given a null value keeps what it held.
-void read_numbers(std::initializer_list<scanlib::In> items);
+template <class... T>
+void read_numbers(T&... items) {
+  if (scanlib::read_list_status(scanlib::CONSOLE_IN, items...) != 0) scanlib::stop_run(STOP_OK);
+}
 
 }  // namespace single

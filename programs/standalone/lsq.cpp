@@ -401,7 +401,7 @@ void NNLS(std::span<float> a, std::int32_t mda, std::int32_t m, std::int32_t n,
     for (;;) {
       if (++iter > itmax) {
         mode = 3;
-        scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", {"0 NNLS QUITTING ON ITERATION COUNT."});
+        scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", "0 NNLS QUITTING ON ITERATION COUNT.");
         out_of_iterations = true;
         break;
       }

@@ -62,8 +62,7 @@ constexpr std::string_view kDateLayout = "I2.2,\"-\",A3,\"-\",I2.2";
 constexpr std::string_view kTimeLayout = "I2.2,\":\",I2.2,\":\",I2.2";
 
 void date_text(std::span<char, 9> out, const ClockReading& c) {
-  write_fmt(std::span<char>(out), kDateLayout,
-            {c.day, month_name(c.month), two_digit_year(c.year)});
+  write_fmt(std::span<char>(out), kDateLayout, c.day, month_name(c.month), two_digit_year(c.year));
 }
 
 ClockReading system_clock_reading() {
@@ -201,7 +200,7 @@ void DATTXT(std::span<char> text, std::int32_t idayn) {
   DNTYMD(idayn, iyear, imon, iday);
   std::array<char, 8> buf{};
   // Years before year 1 give a negative remainder, which shows as asterisks.
-  write_fmt(buf, "I2.2,\"/\",I2.2,\"/\",I2.2", {imon, iday, iyear % 100});
+  write_fmt(buf, "I2.2,\"/\",I2.2,\"/\",I2.2", imon, iday, iyear % 100);
   copy_front(text, buf);
 }
 
@@ -209,7 +208,7 @@ void TIMTXT(std::span<char> text, std::int32_t ims) {
   std::int32_t ih = 0, im = 0, is = 0, imsec = 0;
   MSTHMS(ims, ih, im, is, imsec);
   std::array<char, 12> buf{};
-  write_fmt(buf, "I2.2,\":\",I2.2,\":\",I2.2,\".\",I3.3", {ih, im, is, imsec});
+  write_fmt(buf, "I2.2,\":\",I2.2,\":\",I2.2,\".\",I3.3", ih, im, is, imsec);
   copy_front(text, buf);
 }
 
@@ -231,7 +230,7 @@ void DATNUM(std::int32_t& imon, std::int32_t& iday, std::int32_t& iyear) {
 
 void TIMSTR(std::span<char> text) {
   const ClockReading c = read_local_clock();
-  write_fmt(text, kTimeLayout, {c.hour, c.minute, c.second});
+  write_fmt(text, kTimeLayout, c.hour, c.minute, c.second);
 }
 
 void DTMSTR(std::span<char> text) {
@@ -242,7 +241,7 @@ void DTMSTR(std::span<char> text) {
   date_text(std::span<char, 19>(buf).first<9>(), c);
   buf[9] = ' ';
   buf[10] = ' ';
-  write_fmt(std::span<char>(buf).subspan(11, 8), kTimeLayout, {c.hour, c.minute, c.second});
+  write_fmt(std::span<char>(buf).subspan(11, 8), kTimeLayout, c.hour, c.minute, c.second);
   copy_front(text, buf);
 }
 

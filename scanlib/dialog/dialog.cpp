@@ -10,12 +10,12 @@
 
 namespace scanlib {
 
-void PROMPT(std::string_view text) { write_fmt(CONSOLE_OUT, "1X,A,A,$", {"#", text}); }
+void PROMPT(std::string_view text) { write_fmt(CONSOLE_OUT, "1X,A,A,$", "#", text); }
 
-void PUTMSG(std::string_view text) { write_fmt(CONSOLE_OUT, "1X,A,A", {"#", text}); }
+void PUTMSG(std::string_view text) { write_fmt(CONSOLE_OUT, "1X,A,A", "#", text); }
 
 void MSGINT(std::string_view text, std::int32_t ival) {
-  write_fmt(CONSOLE_OUT, "1X,A,A,I6.6", {"#", text, ival});
+  write_fmt(CONSOLE_OUT, "1X,A,A,I6.6", "#", text, ival);
 }
 
 void ERRMSG(std::int32_t ierr, std::string_view text) {
@@ -32,9 +32,9 @@ void BLKLIN(std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) write_list(CONSOLE_OUT);
 }
 
-void NEWPAG(std::int32_t iunit) { write_fmt(iunit, "1X,A", {"\f"}); }
+void NEWPAG(std::int32_t iunit) { write_fmt(iunit, "1X,A", "\f"); }
 
-void GETLIN(std::span<char> text) { read_fmt(CONSOLE_IN, "A", {text}); }
+void GETLIN(std::span<char> text) { read_fmt(CONSOLE_IN, "A", text); }
 
 void GETABR(std::string_view list, std::int32_t& ipos, std::int32_t& ierr) {
   std::array<char, 1> answer;
@@ -66,9 +66,13 @@ struct Messages {
   std::string_view icnt, entry, count;
 };
 
+// One entry read as a number: BN,I12 for an integer, BN,F25.0 for a real.
+int read_entry(std::string_view entry, std::int32_t& v) { return read_fmt(entry, "BN,I12", v); }
+int read_entry(std::string_view entry, float& v) { return read_fmt(entry, "BN,F25.0", v); }
+int read_entry(std::string_view entry, double& v) { return read_fmt(entry, "BN,F25.0", v); }
+
 template <class T>
-void get_numbers(Memory<T>& mem, const Messages& msg, std::string_view entry_layout,
-                 std::int32_t icnt, T& x1, std::int32_t& u1, T& x2, std::int32_t& u2, T& x3,
+void get_numbers(Memory<T>& mem, const Messages& msg, std::int32_t icnt, T& x1, std::int32_t& u1, T& x2, std::int32_t& u2, T& x3,
                  std::int32_t& u3, std::int32_t& ierr) {
   if (icnt < 1 || icnt > 3) {
     ierr = 1;
@@ -93,7 +97,7 @@ void get_numbers(Memory<T>& mem, const Messages& msg, std::string_view entry_lay
       continue;
     }
     T v{};
-    if (read_fmt(entry, entry_layout, {v}) != 0) {
+    if (read_entry(entry, v) != 0) {
       ierr = 1;
       PUTMSG(msg.entry);
       return;
@@ -123,21 +127,21 @@ void GETNUM(std::int32_t icnt, std::int32_t& n1, std::int32_t& u1, std::int32_t&
             std::int32_t& u2, std::int32_t& n3, std::int32_t& u3, std::int32_t& ierr) {
   static constexpr Messages msg{"GETNUM   01> - ILLEGAL ICNT", "GETNUM   02> - ENTRY NOT LEGAL NUMBER",
                                 "GETNUM   03> - WRONG NUMBER OF ENTRIES"};
-  get_numbers(g_num, msg, "BN,I12", icnt, n1, u1, n2, u2, n3, u3, ierr);
+  get_numbers(g_num, msg, icnt, n1, u1, n2, u2, n3, u3, ierr);
 }
 
 void GETFLT(std::int32_t icnt, float& x1, std::int32_t& u1, float& x2, std::int32_t& u2,
             float& x3, std::int32_t& u3, std::int32_t& ierr) {
   static constexpr Messages msg{"GETFLT   01> - ILLEGAL ICNT", "GETFLT   02> - ENTRY NOT LEGAL NUMBER",
                                 "GETFLT   03> - WRONG NUMBER OF ENTRIES"};
-  get_numbers(g_flt, msg, "BN,F25.0", icnt, x1, u1, x2, u2, x3, u3, ierr);
+  get_numbers(g_flt, msg, icnt, x1, u1, x2, u2, x3, u3, ierr);
 }
 
 void GETDBL(std::int32_t icnt, double& x1, std::int32_t& u1, double& x2, std::int32_t& u2,
             double& x3, std::int32_t& u3, std::int32_t& ierr) {
   static constexpr Messages msg{"GETDBL   01> - ILLEGAL ICNT", "GETDBL   02> - ENTRY NOT LEGAL NUMBER",
                                 "GETDBL   03> - WRONG NUMBER OF ENTRIES"};
-  get_numbers(g_dbl, msg, "BN,F25.0", icnt, x1, u1, x2, u2, x3, u3, ierr);
+  get_numbers(g_dbl, msg, icnt, x1, u1, x2, u2, x3, u3, ierr);
 }
 
 void TSTIOS(std::int32_t ios, std::int32_t& ierr) {

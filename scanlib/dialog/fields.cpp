@@ -433,35 +433,4 @@ int read_real_any(const char* p, std::size_t n, int d, T& v) {
 int read_real(const char* p, std::size_t n, int d, double& v) { return read_real_any(p, n, d, v); }
 int read_real(const char* p, std::size_t n, int d, float& v) { return read_real_any(p, n, d, v); }
 
-int read_number(const In& v, const char* p, std::size_t n, int d) {
-  switch (v.kind) {
-    case In::Kind::Int2: {
-      std::uint32_t r;
-      if (int ios = read_int(p, n, r)) return ios;
-      *static_cast<std::int16_t*>(v.p) = static_cast<std::int16_t>(r & 0xFFFFu);
-      return 0;
-    }
-    case In::Kind::Int4: {
-      std::uint32_t r;
-      if (int ios = read_int(p, n, r)) return ios;
-      *static_cast<std::int32_t*>(v.p) = static_cast<std::int32_t>(r);
-      return 0;
-    }
-    case In::Kind::Real4: {
-      float r;
-      if (int ios = read_real(p, n, d, r)) return ios;
-      *static_cast<float*>(v.p) = r;
-      return 0;
-    }
-    case In::Kind::Real8: {
-      double r;
-      if (int ios = read_real(p, n, d, r)) return ios;
-      *static_cast<double*>(v.p) = r;
-      return 0;
-    }
-    default:
-      return IOS_BAD_NUMBER;
-  }
-}
-
 }  // namespace scanlib::fields

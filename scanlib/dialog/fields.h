@@ -56,9 +56,4 @@ int read_int(const char* p, std::size_t n, std::uint32_t& v);
 // are the only words taken.
 int read_real(const char* p, std::size_t n, int d, double& v);
 int read_real(const char* p, std::size_t n, int d, float& v);
-// A numeric field of N characters at P stored in the destination V by the
-// rules above (a two-byte integer keeps the low 16 bits); a text destination
-// is IOS_BAD_NUMBER.
-int read_number(const In& v, const char* p, std::size_t n, int d);
-
 }  // namespace scanlib::fields

@@ -1,9 +1,10 @@
 // formatted.cpp - formatted write and read statements: one layout, a list of
 // values, on a unit or on a text variable used as a one-line file.
 //
-// The layout is parsed on the caller's stack for every statement (a short
-// layout costs less to parse than one field costs to write), and each field
-// is formatted straight into the unit's buffer.
+// The layout arrives parsed and checked against the values (textio.h), so a
+// statement only walks its table: each value's call acts on the items in
+// front of its data item and formats the value straight into the unit's
+// buffer.
 
 #include <cerrno>
 #include <cstring>
@@ -13,78 +14,18 @@
 #include "scanlib/dialog/textio.h"
 #include "scanlib/dialog/unitio.h"
 
-namespace scanlib {
+namespace scanlib::textio_detail {
 namespace {
 
 using layout::Item;
-using layout::Layout;
 using layout::Op;
-
 using unitio::TEXT_VARIABLE;
 
-// Output on a unit: the statement's first failure is kept and ends output.
-struct UnitSink {
-  explicit UnitSink(unitio::Unit* unit) : u(unit) {}
-  unitio::Unit* u;
-  int ios = 0;
-  char scratch[layout::MAX_FIELD];
-  bool text_variable() const { return false; }
-  void put(const char* p, std::size_t n) {
-    if (ios == 0) ios = unitio::put(*u, p, n);
-  }
-  void fill(char c, std::size_t n) {
-    if (ios == 0) ios = unitio::fill(*u, c, n);
-  }
-  void line_end() { put("\r\n", 2); }
-  // Room for a field of W characters, written in place when the buffer has it.
-  char* reserve(int w) {
-    if (ios == 0 && static_cast<std::size_t>(w) > unitio::UNIT_BUFFER - u->len) ios = unitio::flush(*u);
-    if (ios != 0) return scratch;
-    return u->buf + u->len;
-  }
-  void commit(int w) {
-    if (ios == 0) u->len += static_cast<std::size_t>(w);
-  }
-};
+constexpr const char* WRITE_STATEMENT = "formatted WRITE";
+constexpr const char* READ_STATEMENT = "formatted READ";
 
-// Output into a text variable: one line; more than it holds, or a second
-// line, is a failure.
-struct TextSink {
-  TextSink(char* b, std::size_t c) : buf(b), cap(c) {}
-  char* buf;
-  std::size_t cap;
-  std::size_t len = 0;
-  bool over = false;
-  char scratch[layout::MAX_FIELD];
-  bool text_variable() const { return true; }
-  void put(const char* p, std::size_t n) {
-    if (over || n > cap - len) {
-      over = true;
-      return;
-    }
-    std::memcpy(buf + len, p, n);
-    len += n;
-  }
-  void fill(char c, std::size_t n) {
-    if (over || n > cap - len) {
-      over = true;
-      return;
-    }
-    std::memset(buf + len, c, n);
-    len += n;
-  }
-  void line_end() { over = true; }
-  char* reserve(int w) {
-    if (over || static_cast<std::size_t>(w) > cap - len) {
-      over = true;
-      return scratch;
-    }
-    return buf + len;
-  }
-  void commit(int w) {
-    if (!over) len += static_cast<std::size_t>(w);
-  }
-};
+// Where a field goes when the statement has already failed.
+char g_scratch[layout::MAX_FIELD];
 
 [[noreturn]] void layout_fail(int unit, const char* why, const char* statement) {
   char what[128];
@@ -95,311 +36,389 @@ struct TextSink {
   io_fail(unit, std::string_view(what, 14 + n), statement);
 }
 
-void put_literal(auto& s, std::string_view text, const Item& it) {
-  const char* p = text.data() + it.lit;
-  if (!it.doubled) return s.put(p, it.lit_len);
+}  // namespace
+
+// ---------------------------------------------------------------- write
+
+FormattedWrite::FormattedWrite(int unit, const layout::Table& table)
+    : walk_{&table}, unit_number_(unit) {
+  if (table.fault != nullptr) layout_fail(unit, table.fault, WRITE_STATEMENT);
+  unit_ = unitio::out_unit(unit, ios_);
+}
+
+FormattedWrite::FormattedWrite(std::span<char> text, const layout::Table& table)
+    : walk_{&table}, unit_number_(TEXT_VARIABLE), buf_(text.data()), cap_(text.size()) {
+  if (table.fault != nullptr) layout_fail(TEXT_VARIABLE, table.fault, WRITE_STATEMENT);
+}
+
+char* FormattedWrite::reserve(int w) {
+  const auto n = static_cast<std::size_t>(w);
+  if (buf_ == nullptr) {
+    if (ios_ != 0) return g_scratch;
+    if (n > unitio::UNIT_BUFFER - unit_->len) {
+      ios_ = unitio::flush(*unit_);
+      if (ios_ != 0) return g_scratch;
+    }
+    char* out = unit_->buf + unit_->len;
+    unit_->len += n;
+    return out;
+  }
+  if (over_ || n > cap_ - len_) {
+    over_ = true;
+    return g_scratch;
+  }
+  char* out = buf_ + len_;
+  len_ += n;
+  return out;
+}
+
+void FormattedWrite::put(const char* p, std::size_t n) {
+  if (buf_ == nullptr) {
+    if (ios_ == 0) ios_ = unitio::put(*unit_, p, n);
+    return;
+  }
+  if (over_ || n > cap_ - len_) {
+    over_ = true;
+    return;
+  }
+  std::memcpy(buf_ + len_, p, n);
+  len_ += n;
+}
+
+void FormattedWrite::fill(char c, std::size_t n) {
+  if (buf_ == nullptr) {
+    if (ios_ == 0) ios_ = unitio::fill(*unit_, c, n);
+    return;
+  }
+  if (over_ || n > cap_ - len_) {
+    over_ = true;
+    return;
+  }
+  std::memset(buf_ + len_, c, n);
+  len_ += n;
+}
+
+// A text variable holds one line: a second one does not fit.
+void FormattedWrite::line_end() {
+  if (buf_ == nullptr) {
+    put("\r\n", 2);
+  } else {
+    over_ = true;
+  }
+  pending_ = 0;
+  dollar_ = false;
+}
+
+void FormattedWrite::settle_pending() {
+  if (pending_ != 0) {
+    fill(' ', pending_);
+    pending_ = 0;
+  }
+}
+
+void FormattedWrite::literal(const Item& it) {
+  settle_pending();
+  const char* p = walk_.L->text + it.w;
+  if (!it.has(Item::DOUBLED)) return put(p, it.d);
   // A doubled quotation mark inside stands for one.
-  for (std::uint32_t i = 0; i < it.lit_len; ++i) {
-    s.put(p + i, 1);
-    if (p[i] == it.quote) ++i;
+  const char q = it.quote();
+  for (std::size_t i = 0; i < it.d; ++i) {
+    put(p + i, 1);
+    if (p[i] == q) ++i;
   }
 }
 
-// Writes one value by its edit item; false when item and value disagree.
-template <class Sink>
-bool put_value(Sink& s, const Item& it, const Out& v, int scale) {
-  if (it.op == Op::A) {
-    if (v.kind != Out::Kind::Text) return false;
-    std::size_t len = v.s.size();
-    if (!it.has_w) {
-      s.put(v.s.data(), len);
-    } else {
-      std::size_t w = static_cast<std::size_t>(it.w);
-      if (w >= len) {
-        s.fill(' ', w - len);
-        s.put(v.s.data(), len);
-      } else {
-        s.put(v.s.data(), w);
-      }
-    }
-    return true;
-  }
-  if (it.op == Op::I) {
-    if (v.kind != Out::Kind::Int2 && v.kind != Out::Kind::Int4) return false;
-    char* out = s.reserve(it.w);
-    fields::put_i(out, it.w, it.d, v.i);
-    s.commit(it.w);
-    return true;
-  }
-  fields::Decimal x;
-  if (v.kind == Out::Kind::Real4) {
-    x = fields::expand(v.f);
-  } else if (v.kind == Out::Kind::Real8) {
-    x = fields::expand(v.d);
-  } else {
-    return false;
-  }
-  char* out = s.reserve(it.w);
-  if (it.op == Op::F) {
-    fields::put_f(out, it.w, it.d, x);
-  } else if (it.op == Op::E) {
-    fields::put_e(out, it.w, it.d, it.e, it.has_w, scale, x);
-  } else {
-    fields::put_g(out, it.w, it.d, it.e, it.has_w, scale, x);
-  }
-  s.commit(it.w);
-  return true;
-}
-
-// The walk through a parsed layout that writing and reading share: groups
-// repeated by their counts, and the return to the last outer group when
-// values remain after the layout's end.
-struct Walk {
-  explicit Walk(const Layout& layout) : L(layout) {}
-  const Layout& L;
-  struct Frame {
-    int open;
-    int left;
-  } stack[layout::MAX_DEPTH];
-  int depth = 0;
-  int ip = 0;
-  bool restarted = false;
-  int taken = 0;  // values taken since the layout last started again
-
-  // A group's open or close moves the walk itself; true when IT was one.
-  bool group(const Item& it) {
-    if (it.op == Op::Open) {
-      stack[depth++] = {ip, it.w};
-      ++ip;
-      return true;
-    }
-    if (it.op == Op::Close) {
-      if (--stack[depth - 1].left > 0) {
-        ip = stack[depth - 1].open + 1;
-      } else {
-        --depth;
-        ++ip;
-      }
-      return true;
-    }
-    return false;
-  }
-  // At the layout's end with values remaining: start again from the last
-  // group, unless no item would ever take them.
-  void again(int unit, const char* statement) {
-    if (!L.has_data || (restarted && taken == 0)) layout_fail(unit, "no item takes the values", statement);
-    depth = 0;
-    ip = L.restart;
-    restarted = true;
-    taken = 0;
-  }
-};
-
-template <class Sink>
-void run_write(Sink& s, int unit, std::string_view text, std::initializer_list<Out> values) {
-  static constexpr const char* statement = "formatted WRITE";
-  Layout L;
-  const char* why = nullptr;
-  if (!layout::parse(text, L, why)) layout_fail(unit, why, statement);
-
-  const Out* v = values.begin();
-  const Out* end = values.end();
-  Walk walk(L);
-  int scale = 0;          // 0P at the start of every statement
-  std::size_t pending = 0;// columns passed by X, blank once something follows
-  bool dollar = false;    // the last item acted on was "$"
+// Acts on the items up to the next data item and returns it; at the end of
+// the layout the line ends and the layout starts again at its last group.
+const Item& FormattedWrite::next_data() {
   for (;;) {
-    if (walk.ip == L.n) {
-      if (v == end) break;
-      // Values remain: a new line, and the layout again from its last group.
-      walk.again(unit, statement);
-      s.line_end();
-      pending = 0;
-      dollar = false;
+    const Item* it = walk_.next();
+    if (it == nullptr) {
+      // Checked with the values: a layout that gets here has a data item.
+      if (!walk_.again()) layout_fail(unit_number_, "no item takes the values", WRITE_STATEMENT);
+      line_end();
       continue;
     }
-    const Item& it = L.items[static_cast<std::size_t>(walk.ip)];
-    if (walk.group(it)) continue;
-    switch (it.op) {
+    ++walk_.ip;
+    switch (it->op) {
       case Op::X:
-        pending += static_cast<std::size_t>(it.w);
-        dollar = false;
+        pending_ += static_cast<std::size_t>(it->w);
+        dollar_ = false;
         break;
       case Op::Slash:
-        s.line_end();
-        pending = 0;
-        dollar = false;
+        for (std::int32_t k = 0; k < it->w; ++k) line_end();
         break;
       case Op::Dollar:
-        dollar = true;
+        dollar_ = true;
         break;
       case Op::P:
-        scale = it.w;
-        dollar = false;
+        scale_ = it->w;
+        dollar_ = false;
         break;
       case Op::BN:
         break;
       case Op::Lit:
-        if (pending) {
-          s.fill(' ', pending);
-          pending = 0;
-        }
-        put_literal(s, text, it);
-        dollar = false;
+        literal(*it);
+        dollar_ = false;
         break;
-      default:  // a data item
-        if (v == end) goto done;
-        if (pending) {
-          s.fill(' ', pending);
-          pending = 0;
-        }
-        if (!put_value(s, it, *v, scale)) layout_fail(unit, "item does not suit the value", statement);
-        ++v;
-        ++walk.taken;
-        dollar = false;
-        break;
+      default:
+        settle_pending();
+        dollar_ = false;
+        ++walk_.taken;
+        return *it;
     }
-    ++walk.ip;
   }
-done:
-  if (!dollar && !s.text_variable()) s.line_end();
 }
 
-// Reads one value of its field; false when item and value disagree, IOS
-// set to the status of a field that cannot be read.
-bool get_value(const unitio::Line& line, std::size_t& col, const Item& it, const In& v, int& ios) {
-  ios = 0;
-  std::size_t w;
-  if (it.op == Op::A) {
-    if (v.kind != In::Kind::Text) return false;
-    w = it.has_w ? static_cast<std::size_t>(it.w) : v.len;
+void FormattedWrite::text(std::string_view v) {
+  const Item& it = next_data();
+  if (!it.has(Item::HAS_W)) return put(v.data(), v.size());
+  const auto w = static_cast<std::size_t>(it.w);
+  if (w >= v.size()) {
+    fill(' ', w - v.size());
+    put(v.data(), v.size());
   } else {
-    bool is_int = v.kind == In::Kind::Int2 || v.kind == In::Kind::Int4;
-    if ((it.op == Op::I) != is_int || v.kind == In::Kind::Text) return false;
-    w = static_cast<std::size_t>(it.w);
+    put(v.data(), w);
   }
-  if (line.cut && col + w > line.n) {
-    ios = unitio::IOS_LINE_TOO_LONG;
-    return true;
+}
+
+void FormattedWrite::integer(std::int32_t v) {
+  const Item& it = next_data();
+  fields::put_i(reserve(it.w), it.w, it.d, v);
+}
+
+namespace {
+
+void put_real(char* out, const Item& it, int scale, const fields::Decimal& x) {
+  switch (it.op) {
+    case Op::F: return fields::put_f(out, it.w, it.d, x);
+    case Op::E: return fields::put_e(out, it.w, it.d, it.e(), it.has(Item::HAS_W), scale, x);
+    default: return fields::put_g(out, it.w, it.d, it.e(), it.has(Item::HAS_W), scale, x);
   }
-  // The field's characters; columns past the line end are blanks.
-  std::size_t have = col < line.n ? line.n - col : 0;
-  if (have > w) have = w;
-  const char* f = line.p + (col < line.n ? col : 0);
-  if (it.op == Op::A) {
-    char* dst = static_cast<char*>(v.p);
-    if (w >= v.len) {
-      // The rightmost LEN characters of the field.
-      std::size_t skip = w - v.len;
-      for (std::size_t i = 0; i < v.len; ++i) {
-        std::size_t k = skip + i;
-        dst[i] = k < have ? f[k] : ' ';
-      }
-    } else {
-      for (std::size_t i = 0; i < v.len; ++i) dst[i] = (i < w && i < have) ? f[i] : ' ';
+}
+
+}  // namespace
+
+void FormattedWrite::real(float v) {
+  const Item& it = next_data();
+  put_real(reserve(it.w), it, scale_, fields::expand(v));
+}
+
+void FormattedWrite::real(double v) {
+  const Item& it = next_data();
+  put_real(reserve(it.w), it, scale_, fields::expand(v));
+}
+
+int FormattedWrite::finish() {
+  // The list is exhausted: on only as far as the next data item.
+  for (;;) {
+    const Item* it = walk_.next();
+    if (it == nullptr || layout::is_data(it->op)) break;
+    ++walk_.ip;
+    switch (it->op) {
+      case Op::X:
+        pending_ += static_cast<std::size_t>(it->w);
+        dollar_ = false;
+        break;
+      case Op::Slash:
+        for (std::int32_t k = 0; k < it->w; ++k) line_end();
+        break;
+      case Op::Dollar:
+        dollar_ = true;
+        break;
+      case Op::P:
+        dollar_ = false;
+        break;
+      case Op::Lit:
+        literal(*it);
+        dollar_ = false;
+        break;
+      default:
+        break;
     }
-    col += w;
-    return true;
   }
-  // A comma inside the field ends it early and is consumed.
-  std::size_t m = have;
+  if (buf_ != nullptr) return 0;
+  if (!dollar_) line_end();
+  if (ios_ == 0 && unit_ != nullptr) ios_ = unitio::end_statement(*unit_);
+  return ios_;
+}
+
+void FormattedWrite::finish_text() {
+  finish();
+  if (over_) io_fail(TEXT_VARIABLE, "Write past the end of a text variable", WRITE_STATEMENT);
+  std::memset(buf_ + len_, ' ', cap_ - len_);
+}
+
+// ---------------------------------------------------------------- read
+
+FormattedRead::FormattedRead(int unit, const layout::Table& table)
+    : walk_{&table}, unit_(unit), is_text_(false) {
+  if (table.fault != nullptr) layout_fail(unit, table.fault, READ_STATEMENT);
+  ios_ = next_line();
+}
+
+FormattedRead::FormattedRead(std::string_view text, const layout::Table& table)
+    : walk_{&table}, unit_(TEXT_VARIABLE), text_(text), is_text_(true) {
+  if (table.fault != nullptr) layout_fail(TEXT_VARIABLE, table.fault, READ_STATEMENT);
+  ios_ = next_line();
+}
+
+int FormattedRead::next_line() {
+  col_ = 0;
+  if (is_text_) {
+    if (used_) return IOS_EOF;
+    used_ = true;
+    line_ = text_.data();
+    n_ = text_.size();
+    cut_ = false;
+    return 0;
+  }
+  unitio::Line line;
+  if (int ios = unitio::read_line(unit_, line)) return ios;
+  line_ = line.p;
+  n_ = line.n;
+  cut_ = line.cut;
+  return 0;
+}
+
+// Acts on the items up to the next data item and returns it; nullptr with
+// the status set when a line that "/" or a new start of the layout needs
+// cannot be read.
+const Item* FormattedRead::next_data() {
+  for (;;) {
+    const Item* it = walk_.next();
+    if (it == nullptr) {
+      if (!walk_.again()) layout_fail(unit_, "no item takes the values", READ_STATEMENT);
+      if ((ios_ = next_line()) != 0) return nullptr;
+      continue;
+    }
+    ++walk_.ip;
+    switch (it->op) {
+      case Op::X:
+        col_ += static_cast<std::size_t>(it->w);
+        break;
+      case Op::Slash:
+        for (std::int32_t k = 0; k < it->w; ++k) {
+          if ((ios_ = next_line()) != 0) return nullptr;
+        }
+        break;
+      case Op::Lit:
+        col_ += it->d;  // a literal passes over its own width
+        break;
+      case Op::Dollar:
+      case Op::P:
+      case Op::BN:
+        break;
+      default:
+        ++walk_.taken;
+        return it;
+    }
+  }
+}
+
+int FormattedRead::get(std::span<char> v) {
+  const Item* it = next_data();
+  if (it == nullptr) return ios_;
+  const std::size_t w = it->has(Item::HAS_W) ? static_cast<std::size_t>(it->w) : v.size();
+  if (cut_ && col_ + w > n_) return ios_ = IOS_LINE_TOO_LONG;
+  // The field's characters; columns past the line end are blanks.
+  std::size_t have = col_ < n_ ? n_ - col_ : 0;
+  if (have > w) have = w;
+  const char* f = line_ + (col_ < n_ ? col_ : 0);
+  const std::size_t len = v.size();
+  char* dst = v.data();
+  if (w >= len) {
+    // The rightmost LEN characters of the field.
+    const std::size_t skip = w - len;
+    for (std::size_t i = 0; i < len; ++i) {
+      const std::size_t k = skip + i;
+      dst[i] = k < have ? f[k] : ' ';
+    }
+  } else {
+    for (std::size_t i = 0; i < len; ++i) dst[i] = (i < w && i < have) ? f[i] : ' ';
+  }
+  col_ += w;
+  return 0;
+}
+
+// The characters of a numeric field: a comma inside its width ends it early
+// and is consumed. Returns the start and sets M, or nullptr with the status.
+const char* FormattedRead::field(const Item& it, std::size_t& m) {
+  const auto w = static_cast<std::size_t>(it.w);
+  if (cut_ && col_ + w > n_) {
+    ios_ = IOS_LINE_TOO_LONG;
+    return nullptr;
+  }
+  std::size_t have = col_ < n_ ? n_ - col_ : 0;
+  if (have > w) have = w;
+  const char* f = line_ + (col_ < n_ ? col_ : 0);
+  m = have;
   std::size_t used = w;
   if (const void* c = std::memchr(f, ',', have)) {
     m = static_cast<std::size_t>(static_cast<const char*>(c) - f);
     used = m + 1;
   }
-  col += used;
-  ios = fields::read_number(v, f, m, it.d);
-  return true;
+  col_ += used;
+  return f;
 }
 
-int run_read(unitio::LineSource& src, int unit, std::string_view text, std::initializer_list<In> values) {
-  static constexpr const char* statement = "formatted READ";
-  Layout L;
-  const char* why = nullptr;
-  if (!layout::parse(text, L, why)) layout_fail(unit, why, statement);
+int FormattedRead::get(std::int16_t& v) {
+  const Item* it = next_data();
+  if (it == nullptr) return ios_;
+  std::size_t m = 0;
+  const char* f = field(*it, m);
+  if (f == nullptr) return ios_;
+  std::uint32_t r = 0;
+  if ((ios_ = fields::read_int(f, m, r)) != 0) return ios_;
+  v = static_cast<std::int16_t>(r & 0xFFFFu);  // a two-byte item keeps the low 16 bits
+  return 0;
+}
 
-  unitio::Line line;
-  if (int ios = src.next(line)) return ios;
-  std::size_t col = 0;
-  const In* v = values.begin();
-  const In* end = values.end();
-  Walk walk(L);
+int FormattedRead::get(std::int32_t& v) {
+  const Item* it = next_data();
+  if (it == nullptr) return ios_;
+  std::size_t m = 0;
+  const char* f = field(*it, m);
+  if (f == nullptr) return ios_;
+  std::uint32_t r = 0;
+  if ((ios_ = fields::read_int(f, m, r)) != 0) return ios_;
+  v = static_cast<std::int32_t>(r);
+  return 0;
+}
+
+int FormattedRead::get(float& v) {
+  const Item* it = next_data();
+  if (it == nullptr) return ios_;
+  std::size_t m = 0;
+  const char* f = field(*it, m);
+  if (f == nullptr) return ios_;
+  return ios_ = fields::read_real(f, m, it->d, v);
+}
+
+int FormattedRead::get(double& v) {
+  const Item* it = next_data();
+  if (it == nullptr) return ios_;
+  std::size_t m = 0;
+  const char* f = field(*it, m);
+  if (f == nullptr) return ios_;
+  return ios_ = fields::read_real(f, m, it->d, v);
+}
+
+int FormattedRead::finish() {
+  if (ios_ != 0) return ios_;
+  // The list is exhausted: the rest of the line is skipped, but a "/" met
+  // before the next data item still takes its line.
   for (;;) {
-    if (walk.ip == L.n) {
-      if (v == end) break;
-      walk.again(unit, statement);
-      if (int ios = src.next(line)) return ios;
-      col = 0;
-      continue;
-    }
-    const Item& it = L.items[static_cast<std::size_t>(walk.ip)];
-    if (walk.group(it)) continue;
-    switch (it.op) {
-      case Op::X:
-        col += static_cast<std::size_t>(it.w);
-        break;
-      case Op::Slash:
-        if (int ios = src.next(line)) return ios;
-        col = 0;
-        break;
-      case Op::Lit:
-        col += it.lit_len;  // a literal passes over its own width
-        break;
-      case Op::Dollar:
-      case Op::P:
-      case Op::BN:
-        break;
-      default: {
-        if (v == end) return 0;
-        int ios = 0;
-        if (!get_value(line, col, it, *v, ios)) layout_fail(unit, "item does not suit the value", statement);
-        if (ios != 0) return ios;
-        ++v;
-        ++walk.taken;
-        break;
+    const Item* it = walk_.next();
+    if (it == nullptr || layout::is_data(it->op)) break;
+    ++walk_.ip;
+    if (it->op == Op::Slash) {
+      for (std::int32_t k = 0; k < it->w; ++k) {
+        if ((ios_ = next_line()) != 0) return ios_;
       }
     }
-    ++walk.ip;
   }
   return 0;
 }
 
-}  // namespace
-
-int write_fmt_status(int unit, std::string_view layout_text, std::initializer_list<Out> items) {
-  int ios = 0;
-  unitio::Unit* u = unitio::out_unit(unit, ios);
-  if (u == nullptr) return ios;
-  UnitSink s(u);
-  run_write(s, unit, layout_text, items);
-  if (s.ios == 0) s.ios = unitio::end_statement(*u);
-  return s.ios;
-}
-
-void write_fmt(int unit, std::string_view layout_text, std::initializer_list<Out> items) {
-  if (int ios = write_fmt_status(unit, layout_text, items)) unitio::fail_status(unit, ios, "formatted WRITE");
-}
-
-void write_fmt(std::span<char> text, std::string_view layout_text, std::initializer_list<Out> items) {
-  TextSink s(text.data(), text.size());
-  run_write(s, TEXT_VARIABLE, layout_text, items);
-  if (s.over) io_fail(TEXT_VARIABLE, "Write past the end of a text variable", "formatted WRITE");
-  std::memset(text.data() + s.len, ' ', text.size() - s.len);
-}
-
-int read_fmt_status(int unit, std::string_view layout_text, std::initializer_list<In> items) {
-  unitio::LineSource src{unit, {}, false};
-  return run_read(src, unit, layout_text, items);
-}
-
-void read_fmt(int unit, std::string_view layout_text, std::initializer_list<In> items) {
-  if (int ios = read_fmt_status(unit, layout_text, items)) unitio::fail_status(unit, ios, "formatted READ");
-}
-
-int read_fmt(std::string_view text, std::string_view layout_text, std::initializer_list<In> items) {
-  unitio::LineSource src{TEXT_VARIABLE, text, true};
-  return run_read(src, TEXT_VARIABLE, layout_text, items);
-}
-
-}  // namespace scanlib
+}  // namespace scanlib::textio_detail

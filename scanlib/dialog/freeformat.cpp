@@ -11,206 +11,242 @@
 #include "scanlib/dialog/textio.h"
 #include "scanlib/dialog/unitio.h"
 
-namespace scanlib {
+namespace scanlib::textio_detail {
 namespace {
 
-using unitio::TEXT_VARIABLE;
-constexpr const char* READ_STATEMENT = "free-format READ";
 constexpr const char* WRITE_STATEMENT = "free-format WRITE";
 
 // The unquoted text of a quoted value; a line holds at most this much.
 char g_quoted[unitio::LINE_CAPACITY];
 
-enum class Tok { Value, Null, Slash };
-
-struct Reader {
-  explicit Reader(unitio::LineSource& s) : src(s) {}
-  unitio::LineSource& src;
-  unitio::Line line;
-  bool have = false;
-  std::size_t pos = 0;
-  // A repeat count still to be handed out: R more values of the same text.
-  std::int32_t repeat = 0;
-  Tok rep_tok = Tok::Value;
-  const char* rep_p = nullptr;
-  std::size_t rep_n = 0;
-
-  static bool blank(char c) { return c == ' ' || c == '\t'; }
-  static bool ends(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
-
-  // The next value of the list for an item; TEXT_ITEM lets quotes delimit.
-  int next(bool text_item, Tok& tok, const char*& p, std::size_t& n) {
-    if (repeat > 0) {
-      --repeat;
-      tok = rep_tok;
-      p = rep_p;
-      n = rep_n;
-      return 0;
-    }
-    for (;;) {
-      if (have) {
-        while (pos < line.n && blank(line.p[pos])) ++pos;
-        if (pos < line.n) break;
-        // Values past the columns that were kept are lost: never guess.
-        if (line.cut) return unitio::IOS_LINE_TOO_LONG;
-      }
-      if (int ios = src.next(line)) return ios;
-      have = true;
-      pos = 0;
-    }
-    char c = line.p[pos];
-    if (c == ',') {
-      ++pos;
-      tok = Tok::Null;
-      return 0;
-    }
-    if (c == '/') {
-      tok = Tok::Slash;
-      return 0;
-    }
-    // A repeat count: digits and "*".
-    std::size_t q = pos;
-    while (q < line.n && line.p[q] >= '0' && line.p[q] <= '9') ++q;
-    std::int32_t r = 1;
-    if (q > pos && q < line.n && line.p[q] == '*') {
-      std::uint32_t rr = 0;
-      if (fields::read_int(line.p + pos, q - pos, rr) != 0 || rr == 0 || rr > 1000000000u) return IOS_BAD_NUMBER;
-      r = static_cast<std::int32_t>(rr);
-      pos = q + 1;
-      if (pos >= line.n || ends(line.p[pos])) {
-        // r* alone: r null values.
-        tok = Tok::Null;
-        p = nullptr;
-        n = 0;
-        finish_value();
-        rep_tok = Tok::Null;
-        repeat = r - 1;
-        return 0;
-      }
-    }
-    c = line.p[pos];
-    if (text_item && (c == '\'' || c == '"')) {
-      std::size_t k = 0;
-      ++pos;
-      while (pos < line.n) {
-        if (line.p[pos] == c) {
-          if (pos + 1 < line.n && line.p[pos + 1] == c) {
-            g_quoted[k++] = c;
-            pos += 2;
-            continue;
-          }
-          ++pos;
-          break;
-        }
-        g_quoted[k++] = line.p[pos++];
-      }
-      p = g_quoted;
-      n = k;
-    } else {
-      std::size_t s = pos;
-      while (pos < line.n && !ends(line.p[pos])) ++pos;
-      if (pos == line.n && line.cut) return unitio::IOS_LINE_TOO_LONG;
-      p = line.p + s;
-      n = pos - s;
-    }
-    tok = Tok::Value;
-    finish_value();
-    rep_tok = tok;
-    rep_p = p;
-    rep_n = n;
-    repeat = r - 1;
-    return 0;
-  }
-
-  // Passes the separator after a value: blanks and at most one comma.
-  void finish_value() {
-    while (pos < line.n && blank(line.p[pos])) ++pos;
-    if (pos < line.n && line.p[pos] == ',') ++pos;
-  }
-};
-
-int assign(const In& v, const char* p, std::size_t n) {
-  switch (v.kind) {
-    case In::Kind::Text: {
-      char* dst = static_cast<char*>(v.p);
-      std::size_t k = n < v.len ? n : v.len;
-      std::memcpy(dst, p, k);
-      std::memset(dst + k, ' ', v.len - k);
-      return 0;
-    }
-    default:
-      return fields::read_number(v, p, n, 0);
-  }
-}
-
-int run_read(unitio::LineSource& src, std::initializer_list<In> items) {
-  Reader rd(src);
-  for (const In& v : items) {
-    Tok tok;
-    const char* p = nullptr;
-    std::size_t n = 0;
-    if (int ios = rd.next(v.kind == In::Kind::Text, tok, p, n)) return ios;
-    if (tok == Tok::Slash) return 0;     // the remaining items keep their values
-    if (tok == Tok::Null) continue;      // this item keeps its value
-    // A value that is empty, as in a quoted empty text, is written as such.
-    if (int ios = assign(v, p, n)) return ios;
-  }
-  return 0;
-}
+bool blank(char c) { return c == ' ' || c == '\t'; }
+bool ends(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
 
 }  // namespace
 
-void write_list(int unit, std::initializer_list<Out> items) {
-  int ios = 0;
-  unitio::Unit* u = unitio::out_unit(unit, ios);
-  if (u != nullptr) {
-    char buf[fields::FREE_MAX];
-    ios = unitio::put(*u, " ", 1);
-    bool first = true, after_text = false;
-    for (const Out& v : items) {
-      if (ios != 0) break;
-      int n = 0;
-      switch (v.kind) {
-        case Out::Kind::Text:
-          if (!first && !after_text) ios = unitio::put(*u, " ", 1);
-          if (ios == 0) ios = unitio::put(*u, v.s.data(), v.s.size());
-          after_text = true;
-          first = false;
-          continue;
-        case Out::Kind::Int2:
-        case Out::Kind::Int4:
-          n = fields::free_int(buf, v.i);
-          break;
-        case Out::Kind::Real4:
-          n = fields::free_real(buf, fields::expand(v.f), false);
-          break;
-        case Out::Kind::Real8:
-          n = fields::free_real(buf, fields::expand(v.d), true);
-          break;
-      }
-      ios = unitio::put(*u, buf, static_cast<std::size_t>(n));
-      after_text = false;
-      first = false;
+// ---------------------------------------------------------------- write
+
+ListWrite::ListWrite(int unit) : unit_number_(unit) {
+  unit_ = unitio::out_unit(unit, ios_);
+  if (unit_ != nullptr) ios_ = unitio::put(*unit_, " ", 1);
+}
+
+void ListWrite::text(std::string_view v) {
+  if (ios_ != 0) return;
+  if (!first_ && !after_text_) ios_ = unitio::put(*unit_, " ", 1);
+  if (ios_ == 0) ios_ = unitio::put(*unit_, v.data(), v.size());
+  after_text_ = true;
+  first_ = false;
+}
+
+void ListWrite::integer(std::int32_t v) {
+  if (ios_ != 0) return;
+  char buf[fields::FREE_MAX];
+  const int n = fields::free_int(buf, v);
+  ios_ = unitio::put(*unit_, buf, static_cast<std::size_t>(n));
+  after_text_ = false;
+  first_ = false;
+}
+
+void ListWrite::real(float v) {
+  if (ios_ != 0) return;
+  char buf[fields::FREE_MAX];
+  const int n = fields::free_real(buf, fields::expand(v), false);
+  ios_ = unitio::put(*unit_, buf, static_cast<std::size_t>(n));
+  after_text_ = false;
+  first_ = false;
+}
+
+void ListWrite::real(double v) {
+  if (ios_ != 0) return;
+  char buf[fields::FREE_MAX];
+  const int n = fields::free_real(buf, fields::expand(v), true);
+  ios_ = unitio::put(*unit_, buf, static_cast<std::size_t>(n));
+  after_text_ = false;
+  first_ = false;
+}
+
+void ListWrite::finish() {
+  if (ios_ == 0) ios_ = unitio::put(*unit_, "\r\n", 2);
+  if (ios_ == 0) ios_ = unitio::end_statement(*unit_);
+  if (ios_ != 0) unitio::fail_status(unit_number_, ios_, WRITE_STATEMENT);
+}
+
+// ---------------------------------------------------------------- read
+
+ListRead::ListRead(int unit, std::string_view text, bool is_text)
+    : unit_(unit), text_(text), is_text_(is_text) {}
+
+// The next line of the list; false with the status set when there is none.
+bool ListRead::next_line() {
+  if (is_text_) {
+    if (used_) {
+      ios_ = IOS_EOF;
+      return false;
     }
-    if (ios == 0) ios = unitio::put(*u, "\r\n", 2);
-    if (ios == 0) ios = unitio::end_statement(*u);
+    used_ = true;
+    line_ = text_.data();
+    n_ = text_.size();
+    cut_ = false;
+  } else {
+    unitio::Line line;
+    if ((ios_ = unitio::read_line(unit_, line)) != 0) return false;
+    line_ = line.p;
+    n_ = line.n;
+    cut_ = line.cut;
   }
-  if (ios != 0) unitio::fail_status(unit, ios, WRITE_STATEMENT);
+  have_ = true;
+  pos_ = 0;
+  return true;
 }
 
-int read_list_status(int unit, std::initializer_list<In> items) {
-  // Unit -1, the text variables' own number, reads as an empty text.
-  unitio::LineSource src{unit, {}, unit == TEXT_VARIABLE};
-  return run_read(src, items);
+// Passes the separator after a value: blanks and at most one comma. When
+// the line ends first, the comma may still come at the start of a later line.
+void ListRead::finish_value() {
+  while (pos_ < n_ && blank(line_[pos_])) ++pos_;
+  if (pos_ < n_ && line_[pos_] == ',') {
+    ++pos_;
+    want_comma_ = false;
+  } else {
+    want_comma_ = true;
+  }
 }
 
-void read_list(int unit, std::initializer_list<In> items) {
-  if (int ios = read_list_status(unit, items)) unitio::fail_status(unit, ios, READ_STATEMENT);
+// The next value of the list for an item (TEXT_ITEM lets quotes delimit):
+// true with its characters; false for a null value, at a slash (SLASH_ set)
+// or on a failure or the end of the file (the status set).
+bool ListRead::next(bool text_item, const char*& p, std::size_t& n) {
+  if (repeat_ > 0) {
+    --repeat_;
+    p = rep_p_;
+    n = rep_n_;
+    return rep_tok_ == Tok::Value;
+  }
+  for (;;) {
+    if (have_) {
+      while (pos_ < n_ && blank(line_[pos_])) ++pos_;
+      if (pos_ < n_) {
+        // The comma of the separator after the last value.
+        if (line_[pos_] == ',' && want_comma_) {
+          ++pos_;
+          want_comma_ = false;
+          continue;
+        }
+        break;
+      }
+      // Values past the columns that were kept are lost: never guess.
+      if (cut_) {
+        ios_ = IOS_LINE_TOO_LONG;
+        return false;
+      }
+    }
+    if (!next_line()) return false;
+  }
+  want_comma_ = false;
+  char c = line_[pos_];
+  if (c == ',') {
+    // Directly after a separating comma, or at the start of the list.
+    ++pos_;
+    return false;
+  }
+  if (c == '/') {
+    slash_ = true;
+    return false;
+  }
+  // A repeat count: digits and "*".
+  std::size_t q = pos_;
+  while (q < n_ && line_[q] >= '0' && line_[q] <= '9') ++q;
+  std::int32_t r = 1;
+  if (q > pos_ && q < n_ && line_[q] == '*') {
+    std::uint32_t rr = 0;
+    if (fields::read_int(line_ + pos_, q - pos_, rr) != 0 || rr == 0 || rr > 1000000000u) {
+      ios_ = IOS_BAD_NUMBER;
+      return false;
+    }
+    r = static_cast<std::int32_t>(rr);
+    pos_ = q + 1;
+    if (pos_ >= n_ || ends(line_[pos_])) {
+      // r* alone: r null values.
+      finish_value();
+      rep_tok_ = Tok::Null;
+      repeat_ = r - 1;
+      return false;
+    }
+  }
+  c = line_[pos_];
+  if (text_item && (c == '\'' || c == '"')) {
+    std::size_t k = 0;
+    ++pos_;
+    while (pos_ < n_) {
+      if (line_[pos_] == c) {
+        if (pos_ + 1 < n_ && line_[pos_ + 1] == c) {
+          g_quoted[k++] = c;
+          pos_ += 2;
+          continue;
+        }
+        ++pos_;
+        break;
+      }
+      g_quoted[k++] = line_[pos_++];
+    }
+    p = g_quoted;
+    n = k;
+  } else {
+    const std::size_t s = pos_;
+    while (pos_ < n_ && !ends(line_[pos_])) ++pos_;
+    if (pos_ == n_ && cut_) {
+      ios_ = IOS_LINE_TOO_LONG;
+      return false;
+    }
+    p = line_ + s;
+    n = pos_ - s;
+  }
+  finish_value();
+  rep_tok_ = Tok::Value;
+  rep_p_ = p;
+  rep_n_ = n;
+  repeat_ = r - 1;
+  return true;
 }
 
-int read_list(std::string_view text, std::initializer_list<In> items) {
-  unitio::LineSource src{TEXT_VARIABLE, text, true};
-  return run_read(src, items);
+// A value that is empty, as in a quoted empty text, is stored as such.
+void ListRead::get(std::span<char> v) {
+  const char* p = nullptr;
+  std::size_t n = 0;
+  if (!next(true, p, n)) return;
+  const std::size_t k = n < v.size() ? n : v.size();
+  std::memcpy(v.data(), p, k);
+  std::memset(v.data() + k, ' ', v.size() - k);
 }
 
-}  // namespace scanlib
+void ListRead::get(std::int16_t& v) {
+  const char* p = nullptr;
+  std::size_t n = 0;
+  if (!next(false, p, n)) return;
+  std::uint32_t r = 0;
+  if ((ios_ = fields::read_int(p, n, r)) == 0) v = static_cast<std::int16_t>(r & 0xFFFFu);
+}
+
+void ListRead::get(std::int32_t& v) {
+  const char* p = nullptr;
+  std::size_t n = 0;
+  if (!next(false, p, n)) return;
+  std::uint32_t r = 0;
+  if ((ios_ = fields::read_int(p, n, r)) == 0) v = static_cast<std::int32_t>(r);
+}
+
+void ListRead::get(float& v) {
+  const char* p = nullptr;
+  std::size_t n = 0;
+  if (!next(false, p, n)) return;
+  ios_ = fields::read_real(p, n, 0, v);
+}
+
+void ListRead::get(double& v) {
+  const char* p = nullptr;
+  std::size_t n = 0;
+  if (!next(false, p, n)) return;
+  ios_ = fields::read_real(p, n, 0, v);
+}
+
+}  // namespace scanlib::textio_detail

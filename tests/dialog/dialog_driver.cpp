@@ -54,44 +54,44 @@ int main(int argc, char** argv) {
       std::size_t n = static_cast<std::size_t>(num(arg()));
       std::span<char> text(buf.data(), n);
       GETLIN(text);
-      write_fmt(CONSOLE_OUT, "\"=[\",A,\"]\"", {std::string_view(text.data(), text.size())});
+      write_fmt(CONSOLE_OUT, "\"=[\",A,\"]\"", std::string_view(text.data(), text.size()));
     } else if (cmd == "getabr") {
       std::int32_t ipos = -99, ierr = -99;
       GETABR(arg(), ipos, ierr);
-      write_fmt(CONSOLE_OUT, "\"=\",2I4", {ipos, ierr});
+      write_fmt(CONSOLE_OUT, "\"=\",2I4", ipos, ierr);
     } else if (cmd == "getnum") {
       std::int32_t n1 = -99, u1 = -99, n2 = -99, u2 = -99, n3 = -99, u3 = -99, ierr = -99;
       GETNUM(num(arg()), n1, u1, n2, u2, n3, u3, ierr);
-      write_fmt(CONSOLE_OUT, "\"=\",3(I12,I4),I4", {n1, u1, n2, u2, n3, u3, ierr});
+      write_fmt(CONSOLE_OUT, "\"=\",3(I12,I4),I4", n1, u1, n2, u2, n3, u3, ierr);
     } else if (cmd == "getflt") {
       float x1 = -99, x2 = -99, x3 = -99;
       std::int32_t u1 = -99, u2 = -99, u3 = -99, ierr = -99;
       GETFLT(num(arg()), x1, u1, x2, u2, x3, u3, ierr);
-      write_fmt(CONSOLE_OUT, "\"=\",3(F12.4,I4),I4", {x1, u1, x2, u2, x3, u3, ierr});
+      write_fmt(CONSOLE_OUT, "\"=\",3(F12.4,I4),I4", x1, u1, x2, u2, x3, u3, ierr);
     } else if (cmd == "getdbl") {
       double x1 = -99, x2 = -99, x3 = -99;
       std::int32_t u1 = -99, u2 = -99, u3 = -99, ierr = -99;
       GETDBL(num(arg()), x1, u1, x2, u2, x3, u3, ierr);
-      write_fmt(CONSOLE_OUT, "\"=\",3(F12.4,I4),I4", {x1, u1, x2, u2, x3, u3, ierr});
+      write_fmt(CONSOLE_OUT, "\"=\",3(F12.4,I4),I4", x1, u1, x2, u2, x3, u3, ierr);
     } else if (cmd == "tstios") {
       std::int32_t ierr = -99;
       TSTIOS(num(arg()), ierr);
-      write_fmt(CONSOLE_OUT, "\"=\",I4", {ierr});
+      write_fmt(CONSOLE_OUT, "\"=\",I4", ierr);
     } else if (cmd == "tstnum") {
       std::int32_t a = num(arg()), b = num(arg()), c = num(arg()), ierr = -99;
       TSTNUM(a, b, c, ierr);
-      write_fmt(CONSOLE_OUT, "\"=\",I4", {ierr});
+      write_fmt(CONSOLE_OUT, "\"=\",I4", ierr);
     } else if (cmd == "tstflt") {
       float a = static_cast<float>(real(arg())), b = static_cast<float>(real(arg())),
             c = static_cast<float>(real(arg()));
       std::int32_t ierr = -99;
       TSTFLT(a, b, c, ierr);
-      write_fmt(CONSOLE_OUT, "\"=\",I4", {ierr});
+      write_fmt(CONSOLE_OUT, "\"=\",I4", ierr);
     } else if (cmd == "tstdbl") {
       double a = real(arg()), b = real(arg()), c = real(arg());
       std::int32_t ierr = -99;
       TSTDBL(a, b, c, ierr);
-      write_fmt(CONSOLE_OUT, "\"=\",I4", {ierr});
+      write_fmt(CONSOLE_OUT, "\"=\",I4", ierr);
     } else if (cmd == "opfinp" || cmd == "opfout" || cmd == "optinp" || cmd == "optout") {
       std::int32_t unit = num(arg()), ierr = -99;
       const char* name = arg();
@@ -99,19 +99,19 @@ int main(int argc, char** argv) {
       if (cmd == "opfout") OPFOUT(unit, name, ierr);
       if (cmd == "optinp") OPTINP(unit, name, ierr);
       if (cmd == "optout") OPTOUT(unit, name, ierr);
-      write_fmt(CONSOLE_OUT, "\"=\",I4", {ierr});
+      write_fmt(CONSOLE_OUT, "\"=\",I4", ierr);
     } else if (cmd == "readrec") {
       std::array<std::uint8_t, RECORD_BYTES> rec{};
       read_record(num(arg()), rec);
-      write_fmt(CONSOLE_OUT, "\"=\",2I4", {std::int32_t{rec[0]}, std::int32_t{rec[511]}});
+      write_fmt(CONSOLE_OUT, "\"=\",2I4", std::int32_t{rec[0]}, std::int32_t{rec[511]});
     } else if (cmd == "readline") {
       std::array<char, 40> text;
       std::int32_t unit = num(arg());
-      read_fmt(unit, "A", {text});
-      write_fmt(CONSOLE_OUT, "\"=[\",A,\"]\"", {std::string_view(text.data(), text.size())});
+      read_fmt(unit, "A", text);
+      write_fmt(CONSOLE_OUT, "\"=[\",A,\"]\"", std::string_view(text.data(), text.size()));
     } else if (cmd == "writeline") {
       std::int32_t unit = num(arg());
-      write_fmt(unit, "A", {arg()});
+      write_fmt(unit, "A", arg());
     } else if (cmd == "stop") {
       stop_run(arg());
     } else {

@@ -32,19 +32,19 @@ TEST(ListWrite, NumbersTakeABlankAndASignColumn) {
   const float finf = std::numeric_limits<float>::infinity();
   const double dnan = std::numeric_limits<double>::quiet_NaN();
   for (const Row& r : std::initializer_list<Row>{
-           {[] { write_list(7, {" NUMBER OF POINTS READ=", 12}); }, "  NUMBER OF POINTS READ=  12\r\n"},
-           {[] { write_list(7, {}); }, " \r\n"},
-           {[] { write_list(7, {-3, std::int16_t{7}}); }, "  -3  7\r\n"},
-           {[] { write_list(7, {0.1f, 1000000.0f, 0.0f}); }, "   0.100000  1.000000E+06  0.000000\r\n"},
-           {[] { write_list(7, {0.5f, 1.5f, 123456.0f}); }, "   0.500000  1.50000  123456.\r\n"},
-           {[] { write_list(7, {1.0e-5f, 12345678.0f, -2.5f}); }, "   1.000000E-05  1.234568E+07 -2.50000\r\n"},
-           {[] { write_list(7, {999999.7f}); }, "   9.999997E+05\r\n"},  // rounds to 7 digits
-           {[] { write_list(7, {0.05f}); }, "   5.000000E-02\r\n"},
-           {[] { write_list(7, {1.0e-5, 0.1}); }, "   1.000000000000000E-005  0.100000000000000\r\n"},
-           {[] { write_list(7, {-1.0e300}); }, "  -1.000000000000000E+300\r\n"},
-           {[] { write_list(7, {123456789012345.0}); }, "   123456789012345.\r\n"},
-           {[finf, dnan] { write_list(7, {finf, -dnan}); }, "   INF -NaN\r\n"},
-           {[] { write_list(7, {"A", "B", 1, "x"}); }, " AB  1 x\r\n"},
+           {[] { write_list(7, " NUMBER OF POINTS READ=", 12); }, "  NUMBER OF POINTS READ=  12\r\n"},
+           {[] { write_list(7); }, " \r\n"},
+           {[] { write_list(7, -3, std::int16_t{7}); }, "  -3  7\r\n"},
+           {[] { write_list(7, 0.1f, 1000000.0f, 0.0f); }, "   0.100000  1.000000E+06  0.000000\r\n"},
+           {[] { write_list(7, 0.5f, 1.5f, 123456.0f); }, "   0.500000  1.50000  123456.\r\n"},
+           {[] { write_list(7, 1.0e-5f, 12345678.0f, -2.5f); }, "   1.000000E-05  1.234568E+07 -2.50000\r\n"},
+           {[] { write_list(7, 999999.7f); }, "   9.999997E+05\r\n"},  // rounds to 7 digits
+           {[] { write_list(7, 0.05f); }, "   5.000000E-02\r\n"},
+           {[] { write_list(7, 1.0e-5, 0.1); }, "   1.000000000000000E-005  0.100000000000000\r\n"},
+           {[] { write_list(7, -1.0e300); }, "  -1.000000000000000E+300\r\n"},
+           {[] { write_list(7, 123456789012345.0); }, "   123456789012345.\r\n"},
+           {[finf, dnan] { write_list(7, finf, -dnan); }, "   INF -NaN\r\n"},
+           {[] { write_list(7, "A", "B", 1, "x"); }, " AB  1 x\r\n"},
        }) {
     EXPECT_EQ(listed(r.write), r.expected);
   }
@@ -52,35 +52,35 @@ TEST(ListWrite, NumbersTakeABlankAndASignColumn) {
 
 TEST(ListRead, SeparatorsNullsRepeatsAndSlash) {
   std::int32_t a = -1, b = -1, c = -1;
-  ASSERT_EQ(read_list("3,,4", {a, b, c}), 0);
+  ASSERT_EQ(read_list("3,,4", a, b, c), 0);
   EXPECT_EQ(a, 3);
   EXPECT_EQ(b, -1);  // a null value leaves the item alone
   EXPECT_EQ(c, 4);
 
   a = b = -1;
-  ASSERT_EQ(read_list("2*7", {a, b}), 0);
+  ASSERT_EQ(read_list("2*7", a, b), 0);
   EXPECT_EQ(a, 7);
   EXPECT_EQ(b, 7);
 
   a = b = -1;
-  ASSERT_EQ(read_list("5 /", {a, b}), 0);
+  ASSERT_EQ(read_list("5 /", a, b), 0);
   EXPECT_EQ(a, 5);
   EXPECT_EQ(b, -1);
 
   a = b = c = -1;
-  ASSERT_EQ(read_list(" , 5 ,\t6", {a, b, c}), 0);
+  ASSERT_EQ(read_list(" , 5 ,\t6", a, b, c), 0);
   EXPECT_EQ(a, -1);
   EXPECT_EQ(b, 5);
   EXPECT_EQ(c, 6);
 
   a = b = c = -1;
-  ASSERT_EQ(read_list("2*,9", {a, b, c}), 0);
+  ASSERT_EQ(read_list("2*,9", a, b, c), 0);
   EXPECT_EQ(a, -1);
   EXPECT_EQ(b, -1);
   EXPECT_EQ(c, 9);
 
   a = b = -1;
-  ASSERT_EQ(read_list("8/9", {a, b}), 0);
+  ASSERT_EQ(read_list("8/9", a, b), 0);
   EXPECT_EQ(a, 8);
   EXPECT_EQ(b, -1);
 }
@@ -89,30 +89,30 @@ TEST(ListRead, NumbersFollowTheFieldRules) {
   double x = 0;
   float f = 0;
   std::int32_t i = -1;
-  ASSERT_EQ(read_list("15 2.5e1", {x, f}), 0);
+  ASSERT_EQ(read_list("15 2.5e1", x, f), 0);
   EXPECT_EQ(x, 15.0);
   EXPECT_EQ(f, 25.0f);
-  EXPECT_EQ(read_list("1.5", {i}), IOS_BAD_NUMBER);
+  EXPECT_EQ(read_list("1.5", i), IOS_BAD_NUMBER);
   EXPECT_EQ(i, -1);
-  EXPECT_EQ(read_list("none", {x}), IOS_BAD_NUMBER);
-  ASSERT_EQ(read_list("-Inf", {x}), 0);
+  EXPECT_EQ(read_list("none", x), IOS_BAD_NUMBER);
+  ASSERT_EQ(read_list("-Inf", x), 0);
   EXPECT_EQ(x, -std::numeric_limits<double>::infinity());
 }
 
 TEST(ListRead, Texts) {
   char a[6], b[6], c[3];
-  ASSERT_EQ(read_list("'it''s', \"a b\" long", {std::span<char>(a), std::span<char>(b), std::span<char>(c)}), 0);
+  ASSERT_EQ(read_list("'it''s', \"a b\" long", std::span<char>(a), std::span<char>(b), std::span<char>(c)), 0);
   EXPECT_EQ(std::string(a, 6), "it's  ");
   EXPECT_EQ(std::string(b, 6), "a b   ");
   EXPECT_EQ(std::string(c, 3), "lon");
-  ASSERT_EQ(read_list("abc,def/", {std::span<char>(a), std::span<char>(b)}), 0);
+  ASSERT_EQ(read_list("abc,def/", std::span<char>(a), std::span<char>(b)), 0);
   EXPECT_EQ(std::string(a, 6), "abc   ");
   EXPECT_EQ(std::string(b, 6), "def   ");
 }
 
 TEST(ListRead, EndOfTheListBeforeEveryItemHasAValue) {
   std::int32_t a = -1, b = -1;
-  EXPECT_EQ(read_list("1", {a, b}), IOS_EOF);
+  EXPECT_EQ(read_list("1", a, b), IOS_EOF);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, -1);
 }
@@ -130,27 +130,27 @@ class ListFile : public testing::Test {
 TEST_F(ListFile, ValuesComeFromAsManyLinesAsNeeded) {
   open_with("3\n\n   \n4 5\r\n6\n");
   std::int32_t a = 0, b = 0;
-  ASSERT_EQ(read_list_status(9, {a, b}), 0);
+  ASSERT_EQ(read_list_status(9, a, b), 0);
   EXPECT_EQ(a, 3);
   EXPECT_EQ(b, 4);
   // The rest of the line after the last item is skipped.
-  ASSERT_EQ(read_list_status(9, {a}), 0);
+  ASSERT_EQ(read_list_status(9, a), 0);
   EXPECT_EQ(a, 6);
-  EXPECT_EQ(read_list_status(9, {a}), IOS_EOF);
+  EXPECT_EQ(read_list_status(9, a), IOS_EOF);
 }
 
 TEST_F(ListFile, AFailedReadDropsTheRestOfItsLine) {
   open_with("1 x 2\n5\n");
   std::int32_t a = 0, b = 0, c = 0;
-  EXPECT_EQ(read_list_status(9, {a, b, c}), IOS_BAD_NUMBER);
-  ASSERT_EQ(read_list_status(9, {a}), 0);
+  EXPECT_EQ(read_list_status(9, a, b, c), IOS_BAD_NUMBER);
+  ASSERT_EQ(read_list_status(9, a), 0);
   EXPECT_EQ(a, 5);
 }
 
 TEST_F(ListFile, ValuesBeyondTheKeptColumnsOfAHugeLineAreNotGuessed) {
   open_with(std::string(70000, ' ') + "1 2\n");
   std::int32_t a = 0;
-  EXPECT_NE(read_list_status(9, {a}), 0);
+  EXPECT_NE(read_list_status(9, a), 0);
   EXPECT_EQ(a, 0);
 }
 

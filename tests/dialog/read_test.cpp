@@ -32,25 +32,25 @@ void check(const NumberRow& r) {
   switch (r.kind) {
     case 'i': {
       std::int32_t v = -777;
-      ios = read_fmt(r.field, r.layout, {v});
+      ios = read_fmt(r.field, runtime_layout{r.layout}, v);
       got = v;
       break;
     }
     case 'h': {
       std::int16_t v = -777;
-      ios = read_fmt(r.field, r.layout, {v});
+      ios = read_fmt(r.field, runtime_layout{r.layout}, v);
       got = v;
       break;
     }
     case 'f': {
       float v = -777.0f;
-      ios = read_fmt(r.field, r.layout, {v});
+      ios = read_fmt(r.field, runtime_layout{r.layout}, v);
       got = v;
       break;
     }
     default: {
       double v = -777.0;
-      ios = read_fmt(r.field, r.layout, {v});
+      ios = read_fmt(r.field, runtime_layout{r.layout}, v);
       got = v;
     }
   }
@@ -137,17 +137,17 @@ TEST(ReadFields, InfinityAndNaNWordsOnly) {
     check(r);
   }
   double v = 0;
-  ASSERT_EQ(read_fmt("-nan", "F5.0", {v}), 0);
+  ASSERT_EQ(read_fmt("-nan", "F5.0", v), 0);
   EXPECT_TRUE(std::isnan(v) && std::signbit(v));
 }
 
 TEST(ReadFields, CommaEndsANumericFieldEarly) {
   std::int32_t a = 0, b = 0;
-  ASSERT_EQ(read_fmt("12,345", "I6,I3", {a, b}), 0);
+  ASSERT_EQ(read_fmt("12,345", "I6,I3", a, b), 0);
   EXPECT_EQ(a, 12);
   EXPECT_EQ(b, 345);
   double x = 0, y = 0;
-  ASSERT_EQ(read_fmt("1.5,2", "2F10.0", {x, y}), 0);
+  ASSERT_EQ(read_fmt("1.5,2", "2F10.0", x, y), 0);
   EXPECT_EQ(x, 1.5);
   EXPECT_EQ(y, 2.0);
 }
@@ -166,14 +166,14 @@ TEST(ReadFields, TextFields) {
            {"2X,A", "abcdefg", "cdefg"},
        }) {
     char text[5];
-    ASSERT_EQ(read_fmt(r.line, r.layout, {std::span<char>(text)}), 0);
+    ASSERT_EQ(read_fmt(r.line, runtime_layout{r.layout}, std::span<char>(text)), 0);
     EXPECT_EQ(std::string(text, 5), r.expected) << r.layout << " of " << r.line;
   }
 }
 
 TEST(ReadFields, ATextVariableHoldsOneLine) {
   std::int32_t a = 0, b = 0;
-  EXPECT_EQ(read_fmt("1", "I2,/,I2", {a, b}), IOS_EOF);
+  EXPECT_EQ(read_fmt("1", "I2,/,I2", a, b), IOS_EOF);
 }
 
 class ReadFile : public testing::Test {
@@ -186,7 +186,7 @@ class ReadFile : public testing::Test {
   void TearDown() override { close_unit(8); }
   std::string line() {
     char text[16];
-    EXPECT_EQ(read_fmt_status(8, "A", {std::span<char>(text)}), 0);
+    EXPECT_EQ(read_fmt_status(8, "A", std::span<char>(text)), 0);
     return std::string(text, 16);
   }
 };
@@ -198,32 +198,32 @@ TEST_F(ReadFile, CarriageReturnsDroppedTabsExpandedLastLineKept) {
   EXPECT_EQ(line(), "        z       ");
   EXPECT_EQ(line(), "last            ");  // a last line without its end is a line
   char text[4];
-  EXPECT_EQ(read_fmt_status(8, "A", {std::span<char>(text)}), IOS_EOF);
+  EXPECT_EQ(read_fmt_status(8, "A", std::span<char>(text)), IOS_EOF);
 }
 
 TEST_F(ReadFile, EachStatementStartsOnANewLine) {
   open_with("1 2\n3\n4\n5 6\n7\n8\n");
   std::int32_t a = 0, b = 0;
-  ASSERT_EQ(read_fmt_status(8, "I2", {a}), 0);
-  ASSERT_EQ(read_fmt_status(8, "I2", {b}), 0);
+  ASSERT_EQ(read_fmt_status(8, "I2", a), 0);
+  ASSERT_EQ(read_fmt_status(8, "I2", b), 0);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 3);
-  ASSERT_EQ(read_fmt_status(8, "I2,/,I2", {a, b}), 0);  // "/" takes the next line
+  ASSERT_EQ(read_fmt_status(8, "I2,/,I2", a, b), 0);  // "/" takes the next line
   EXPECT_EQ(a, 4);
   EXPECT_EQ(b, 5);
-  ASSERT_EQ(read_fmt_status(8, "I2", {a, b}), 0);       // the layout again on a new line
+  ASSERT_EQ(read_fmt_status(8, "I2", a, b), 0);       // the layout again on a new line
   EXPECT_EQ(a, 7);
   EXPECT_EQ(b, 8);
-  EXPECT_EQ(read_fmt_status(8, "I2", {a}), IOS_EOF);
+  EXPECT_EQ(read_fmt_status(8, "I2", a), IOS_EOF);
 }
 
 TEST_F(ReadFile, AFailedReadDropsTheRestOfItsLine) {
   open_with("1 x 3\n4\n");
   std::int32_t a = 0, b = 0, c = 0;
-  EXPECT_EQ(read_fmt_status(8, "3I2", {a, b, c}), IOS_BAD_NUMBER);
+  EXPECT_EQ(read_fmt_status(8, "3I2", a, b, c), IOS_BAD_NUMBER);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(c, 0);
-  ASSERT_EQ(read_fmt_status(8, "I2", {a}), 0);
+  ASSERT_EQ(read_fmt_status(8, "I2", a), 0);
   EXPECT_EQ(a, 4);
 }
 
@@ -238,14 +238,14 @@ using ReadFileDeathTest = ReadFile;
 TEST_F(ReadFileDeathTest, UnhandledBadNumberEndsTheProcess) {
   open_with("x\n");
   std::int32_t a = 0;
-  EXPECT_EXIT(read_fmt(8, "I2", {a}), testing::ExitedWithCode(255),
+  EXPECT_EXIT(read_fmt(8, "I2", a), testing::ExitedWithCode(255),
               "\\? Illegal character in numeric input");
 }
 
 TEST_F(ReadFileDeathTest, UnhandledEndOfFileEndsTheProcess) {
   open_with("1\n");
   std::int32_t a = 0;
-  EXPECT_EXIT((read_fmt(8, "I2", {a}), read_fmt(8, "I2", {a})), testing::ExitedWithCode(255),
+  EXPECT_EXIT((read_fmt(8, "I2", a), read_fmt(8, "I2", a)), testing::ExitedWithCode(255),
               "\\? Attempt to read past end of file");
 }
 

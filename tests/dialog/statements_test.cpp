@@ -24,49 +24,49 @@ std::string written(const std::function<void()>& statements) {
 }
 
 TEST(Statements, LinesEndWithCarriageReturnAndLineFeed) {
-  EXPECT_EQ(written([] { write_fmt(7, "1X,A,A", {"#", "TEXT"}); }), " #TEXT\r\n");
-  EXPECT_EQ(written([] { write_fmt(7, "A", {""}); }), "\r\n");
+  EXPECT_EQ(written([] { write_fmt(7, "1X,A,A", "#", "TEXT"); }), " #TEXT\r\n");
+  EXPECT_EQ(written([] { write_fmt(7, "A", ""); }), "\r\n");
 }
 
 TEST(Statements, DollarKeepsTheLineOpenForTheNextStatement) {
   EXPECT_EQ(written([] {
-              write_fmt(7, "1X,A,A,$", {"#", "NAME? "});
-              write_fmt(7, "A", {"next"});
-              write_list(7, {1});
+              write_fmt(7, "1X,A,A,$", "#", "NAME? ");
+              write_fmt(7, "A", "next");
+              write_list(7, 1);
             }),
             " #NAME? next\r\n   1\r\n");
 }
 
 TEST(Statements, ColumnsPassedByXBecomeBlanksOnlyWhenSomethingFollows) {
-  EXPECT_EQ(written([] { write_fmt(7, "A,3X", {"a"}); }), "a\r\n");
-  EXPECT_EQ(written([] { write_fmt(7, "A,3X,A,2X", {"a", "b"}); }), "a   b\r\n");
-  EXPECT_EQ(written([] { write_fmt(7, "2X,\"x\",1X", {}); }), "  x\r\n");
+  EXPECT_EQ(written([] { write_fmt(7, "A,3X", "a"); }), "a\r\n");
+  EXPECT_EQ(written([] { write_fmt(7, "A,3X,A,2X", "a", "b"); }), "a   b\r\n");
+  EXPECT_EQ(written([] { write_fmt(7, "2X,\"x\",1X"); }), "  x\r\n");
 }
 
 TEST(Statements, SlashEndsALine) {
-  EXPECT_EQ(written([] { write_fmt(7, "/,A,/", {"x"}); }), "\r\nx\r\n\r\n");
+  EXPECT_EQ(written([] { write_fmt(7, "/,A,/", "x"); }), "\r\nx\r\n\r\n");
   // The page heading layout: "/" closes the line and adds one empty line.
-  EXPECT_EQ(written([] { write_fmt(7, "(6X,\"PAGE \",I3.3,5X,A,/)", {7, "T"}); }),
+  EXPECT_EQ(written([] { write_fmt(7, "(6X,\"PAGE \",I3.3,5X,A,/)", 7, "T"); }),
             "      PAGE 007     T\r\n\r\n");
 }
 
 TEST(Statements, LiteralsStandAsWritten) {
-  EXPECT_EQ(written([] { write_fmt(7, "\"a\"\"b\",'c''d',\" \"", {}); }), "a\"bc'd \r\n");
+  EXPECT_EQ(written([] { write_fmt(7, "\"a\"\"b\",'c''d',\" \""); }), "a\"bc'd \r\n");
 }
 
 // When the values run out the layout goes on only to its next data item.
 TEST(Statements, ExhaustedListStopsAtTheNextDataItem) {
-  EXPECT_EQ(written([] { write_fmt(7, "A,\" x \",I5,\" y\"", {"a"}); }), "a x \r\n");
-  EXPECT_EQ(written([] { write_fmt(7, "I2,\"/\",I2,\" end\"", {1, 2}); }), " 1/ 2 end\r\n");
+  EXPECT_EQ(written([] { write_fmt(7, "A,\" x \",I5,\" y\"", "a"); }), "a x \r\n");
+  EXPECT_EQ(written([] { write_fmt(7, "I2,\"/\",I2,\" end\"", 1, 2); }), " 1/ 2 end\r\n");
 }
 
 TEST(Statements, ScaleFactorHoldsForTheRestOfTheStatementOnly) {
   EXPECT_EQ(written([] {
-              write_fmt(7, "1P,E11.4,0P,E11.4", {1234.5, 1234.5});
-              write_fmt(7, "E11.4", {1234.5});
+              write_fmt(7, "1P,E11.4,0P,E11.4", 1234.5, 1234.5);
+              write_fmt(7, "E11.4", 1234.5);
             }),
             " 1.2345E+03 0.1235E+04\r\n 0.1235E+04\r\n");
-  EXPECT_EQ(written([] { write_fmt(7, "1PE11.4", {-5.0f}); }), "-5.0000E+00\r\n");
+  EXPECT_EQ(written([] { write_fmt(7, "1PE11.4", -5.0f); }), "-5.0000E+00\r\n");
 }
 
 // The last group of the layout takes the remaining values, with its full
@@ -74,39 +74,44 @@ TEST(Statements, ScaleFactorHoldsForTheRestOfTheStatementOnly) {
 TEST(Statements, LayoutStartsAgainAtItsLastGroup) {
   std::string got = written([] {
     write_fmt(7, "\"H\",6(2X,A,\":\",I2)",
-              {"a", 1, "b", 2, "c", 3, "d", 4, "e", 5, "f", 6, "g", 7, "h", 8, "i", 9, "j", 10,
-               "k", 11, "l", 12, "m", 13, "n", 14});
+              "a", 1, "b", 2, "c", 3, "d", 4, "e", 5, "f", 6, "g", 7, "h", 8, "i", 9, "j", 10,
+               "k", 11, "l", 12, "m", 13, "n", 14);
   });
   EXPECT_EQ(got,
             "H  a: 1  b: 2  c: 3  d: 4  e: 5  f: 6\r\n"
             "  g: 7  h: 8  i: 9  j:10  k:11  l:12\r\n"
             "  m:13  n:14\r\n");
   // Without a group the whole layout starts again; a repeated item is no group.
-  EXPECT_EQ(written([] { write_fmt(7, "\">\",2I2", {1, 2, 3, 4, 5}); }), "> 1 2\r\n> 3 4\r\n> 5\r\n");
+  EXPECT_EQ(written([] { write_fmt(7, "\">\",2I2", 1, 2, 3, 4, 5); }), "> 1 2\r\n> 3 4\r\n> 5\r\n");
   // The wavelist row layout: groups nested in the outer parentheses.
-  EXPECT_EQ(written([] { write_fmt(7, "(4X,2(2X,0P,F9.3,1X,1P,E11.4))", {1.5f, 2.0f, 3.25f, -4.0f, 5.0f, 6.0f}); }),
+  EXPECT_EQ(written([] { write_fmt(7, "(4X,2(2X,0P,F9.3,1X,1P,E11.4))", 1.5f, 2.0f, 3.25f, -4.0f, 5.0f, 6.0f); }),
             "          1.500  2.0000E+00      3.250 -4.0000E+00\r\n"
             "      5.000  6.0000E+00\r\n");
 }
 
 TEST(Statements, TextVariableIsAOneLineFile) {
   char text[8];
-  write_fmt(std::span<char>(text), "I2.2,\"/\",I2.2", {3, 27});
+  write_fmt(std::span<char>(text), "I2.2,\"/\",I2.2", 3, 27);
   EXPECT_EQ(std::string(text, 8), "03/27   ");
 }
 
 TEST(StatementsDeathTest, WritingPastTheEndOfATextVariableFails) {
   char text[4];
-  EXPECT_EXIT(write_fmt(std::span<char>(text), "I5", {1}), testing::ExitedWithCode(255),
+  EXPECT_EXIT(write_fmt(std::span<char>(text), "I5", 1), testing::ExitedWithCode(255),
               "\\? Write past the end of a text variable");
-  EXPECT_EXIT(write_fmt(std::span<char>(text), "A,/,A", {"a", "b"}), testing::ExitedWithCode(255), "");
+  EXPECT_EXIT(write_fmt(std::span<char>(text), "A,/,A", "a", "b"), testing::ExitedWithCode(255), "");
 }
 
+// A layout in the code that cannot take its values does not compile (the
+// layout_compile_fault tests); one composed at run time is checked when its
+// statement runs.
 TEST(StatementsDeathTest, ALayoutThatCannotTakeTheValuesFails) {
   char text[20];
-  EXPECT_EXIT(write_fmt(std::span<char>(text), "I5", {1.5}), testing::ExitedWithCode(255), "Layout");
-  EXPECT_EXIT(write_fmt(std::span<char>(text), "\"x\"", {1}), testing::ExitedWithCode(255), "Layout");
-  EXPECT_EXIT(write_fmt(std::span<char>(text), "F9", {1.5}), testing::ExitedWithCode(255), "Layout");
+  EXPECT_EXIT(write_fmt(std::span<char>(text), runtime_layout{"I5"}, 1.5), testing::ExitedWithCode(255), "Layout");
+  EXPECT_EXIT(write_fmt(std::span<char>(text), runtime_layout{"\"x\""}, 1), testing::ExitedWithCode(255), "Layout");
+  EXPECT_EXIT(write_fmt(std::span<char>(text), runtime_layout{"F9"}, 1.5), testing::ExitedWithCode(255), "Layout");
+  std::int32_t i = 0;
+  EXPECT_EXIT(read_fmt("12", runtime_layout{"F5.0"}, i), testing::ExitedWithCode(255), "Layout");
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 
 namespace {
 
-using scanlib::Out;
-
 struct Row {
   const char* layout;
   char kind;  // 'i' four-byte integer, 'h' two-byte, 'f' single real, 'd' double real
@@ -25,10 +23,10 @@ std::string write_one(const Row& r) {
   std::vector<char> buf(std::string(r.expected).size());
   std::span<char> text(buf.data(), buf.size());
   switch (r.kind) {
-    case 'i': scanlib::write_fmt(text, r.layout, {static_cast<std::int32_t>(r.value)}); break;
-    case 'h': scanlib::write_fmt(text, r.layout, {static_cast<std::int16_t>(r.value)}); break;
-    case 'f': scanlib::write_fmt(text, r.layout, {static_cast<float>(r.value)}); break;
-    default: scanlib::write_fmt(text, r.layout, {r.value}); break;
+    case 'i': scanlib::write_fmt(text, scanlib::runtime_layout{r.layout}, static_cast<std::int32_t>(r.value)); break;
+    case 'h': scanlib::write_fmt(text, scanlib::runtime_layout{r.layout}, static_cast<std::int16_t>(r.value)); break;
+    case 'f': scanlib::write_fmt(text, scanlib::runtime_layout{r.layout}, static_cast<float>(r.value)); break;
+    default: scanlib::write_fmt(text, scanlib::runtime_layout{r.layout}, r.value); break;
   }
   return std::string(buf.data(), buf.size());
 }
@@ -145,9 +143,9 @@ TEST(WriteFields, InfinityAndNaN) {
 
 TEST(WriteFields, Texts) {
   char buf[6];
-  scanlib::write_fmt(std::span<char>(buf), "A6", {"abc"});
+  scanlib::write_fmt(std::span<char>(buf), "A6", "abc");
   EXPECT_EQ(std::string(buf, 6), "   abc");
-  scanlib::write_fmt(std::span<char>(buf), "A2,A", {"abc", "xyz"});
+  scanlib::write_fmt(std::span<char>(buf), "A2,A", "abc", "xyz");
   EXPECT_EQ(std::string(buf, 6), "abxyz ");
 }
 

@@ -161,7 +161,7 @@ TEST(PageFormat, OneFullRowIsWrittenByTheEnd) {
         else listing::PRTVAL(i, static_cast<float>(i));
       }
       // Nothing of the row is out before the end.
-      write_fmt(PRINT_UNIT, "A", {"--"});
+      write_fmt(PRINT_UNIT, "A", "--");
       listing::PRTEND();
     });
     std::vector<std::string> want = scan_heading(1, 1, r.sample, r.data);

@@ -110,7 +110,7 @@ TEST(TrueWavenumber, FailureStopsTheProgram) {
     const bool through_d = std::string(r.name).find("TRUWVD") != std::string::npos;
     const auto run = childrun::run_child("", [&] {
       const double x = through_d ? TRUWVD(r.c, r.y) : TRUWV(r.c, r.y);
-      write_list(CONSOLE_OUT, {x});
+      write_list(CONSOLE_OUT, x);
     });
     EXPECT_EQ(run.status, 0) << r.name;
     EXPECT_EQ(run.out, " #TRUWV  01> - FAILURE TO CONVERGE\r\n#ERROR") << r.name;
@@ -143,13 +143,13 @@ TEST(CalibrationFactorFile, ReadersTakeTheLeadingNumbers) {
 
     Coef c = IDENTITY;
     ASSERT_EQ(open_unit(1, path, FileKind::Text, false), 0);
-    read_list_status(1, {c[0], c[1], c[2], c[3]});
+    read_list_status(1, c[0], c[1], c[2], c[3]);
     close_unit(1);
     EXPECT_EQ(c, r.four) << r.name;
 
     Coef z{};
     ASSERT_EQ(open_unit(1, path, FileKind::Text, false), 0);
-    read_list_status(1, {z[0], z[1], z[2], z[3], z[4]});
+    read_list_status(1, z[0], z[1], z[2], z[3], z[4]);
     close_unit(1);
     EXPECT_EQ(z, r.five) << r.name;
   }
@@ -160,11 +160,11 @@ TEST(CalibrationFactorFile, FitOutputRoundTripsToSixDigits) {
   const std::string path = dir.file("calib.fac");
   const std::array<float, 4> fit{1.0000035f, 0.7512345f, -2012.3456f, 1.4987654e-12f};
   ASSERT_EQ(open_unit(2, path, FileKind::Text, true), 0);
-  write_list(2, {fit[0], fit[1], fit[2], fit[3]});
+  write_list(2, fit[0], fit[1], fit[2], fit[3]);
   close_unit(2);
   Coef c = IDENTITY;
   ASSERT_EQ(open_unit(1, path, FileKind::Text, false), 0);
-  EXPECT_EQ(read_list_status(1, {c[0], c[1], c[2], c[3]}), 0);
+  EXPECT_EQ(read_list_status(1, c[0], c[1], c[2], c[3]), 0);
   close_unit(1);
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(c[k], fit[k], 5e-6 * std::fabs(fit[k])) << k;
   EXPECT_EQ(c[4], 0.0);

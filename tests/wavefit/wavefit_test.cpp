@@ -307,9 +307,9 @@ void check_completed(const Row& row) {
   // (A reader of the file drops the carriage return of the line end.)
   const std::string_view factors_line(rn.factors.data(), rn.factors.size() - 2);
   std::array<double, 5> c{1, 0, 0, 0, 0};
-  EXPECT_EQ(scanlib::read_list(factors_line, {c[0], c[1], c[2], c[3]}), 0);
+  EXPECT_EQ(scanlib::read_list(factors_line, c[0], c[1], c[2], c[3]), 0);
   double five = 7;
-  EXPECT_EQ(scanlib::read_list(factors_line, {c[0], c[1], c[2], c[3], five}), scanlib::IOS_EOF)
+  EXPECT_EQ(scanlib::read_list(factors_line, c[0], c[1], c[2], c[3], five), scanlib::IOS_EOF)
       << "a fifth coefficient in the file";
   for (std::size_t i = 0; i < row.fitted.size(); ++i) {
     EXPECT_TRUE(near(static_cast<double>(ref.fitted[i]), scanlib::WVPOLY(c, row.fitted[i][0]), 1e-5, 1e-3))

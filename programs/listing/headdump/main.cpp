@@ -52,7 +52,7 @@ constexpr std::string_view SUMMARY_LINE =
 void HDPAGE(std::int32_t iunit, std::string_view title, std::string_view stamp,
             std::int32_t ipage) {
   const std::string_view name = title.substr(0, static_cast<std::size_t>(scanlib::ILNBLK(title)));
-  scanlib::write_fmt(iunit, PAGE_LINE, {ipage, stamp, name});
+  scanlib::write_fmt(iunit, PAGE_LINE, ipage, stamp, name);
   scanlib::write_fmt(iunit, COLUMN_HEADING);
 }
 
@@ -90,7 +90,7 @@ void print_summary(const scanlib::SCNHDR& hdr, std::int32_t iscan) {
   const std::string_view source = full.substr(0, static_cast<std::size_t>(ILNBLK(full)));
 
   write_fmt(PRINT_UNIT, SUMMARY_LINE,
-            {iscan, hw(hdr, QQSRCF), date, time, left, right, imod, sbeg, send, resl, source});
+            iscan, hw(hdr, QQSRCF), date, time, left, right, imod, sbeg, send, resl, source);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "programs/listing/headopen.h"
@@ -67,16 +68,16 @@ using Key = std::array<char, KEY_LEN>;
 // One statement writes a whole section, so the layout's group repeats over
 // the pairs exactly as it stands; the pairs become one list of items,
 // keyword and value in turn.
-template <std::size_t N, std::size_t... I>
-void write_pairs(std::string_view layout, const std::array<Key, N>& keys,
-                 const std::array<std::int32_t, N>& values, std::index_sequence<I...>) {
-  scanlib::write_fmt(PRINT_UNIT, layout,
-                     {(I % 2 == 0 ? scanlib::Out(keys[I / 2]) : scanlib::Out(values[I / 2]))...});
+template <const std::string_view& LAYOUT, std::size_t N, std::size_t... I>
+void write_pairs(const std::array<Key, N>& keys, const std::array<std::int32_t, N>& values,
+                 std::index_sequence<I...>) {
+  std::apply([](const auto&... v) { scanlib::write_fmt(PRINT_UNIT, LAYOUT, v...); },
+             std::tuple_cat(std::tie(keys[I], values[I])...));
 }
 
 // The N words from FIRST on, each under its keyword, as read from the file.
-template <std::size_t N>
-void print_section(std::string_view layout, const scanlib::SCNHDR& hdr, int first) {
+template <const std::string_view& LAYOUT, std::size_t N>
+void print_section(const scanlib::SCNHDR& hdr, int first) {
   std::array<Key, N> keys;
   std::array<std::int32_t, N> values;
   for (std::size_t k = 0; k < N; ++k) {
@@ -84,7 +85,7 @@ void print_section(std::string_view layout, const scanlib::SCNHDR& hdr, int firs
     scanlib::HDRKEY(keys[k], word);
     values[k] = scanlib::hw(hdr, word);
   }
-  write_pairs(layout, keys, values, std::make_index_sequence<2 * N>{});
+  write_pairs<LAYOUT>(keys, values, std::make_index_sequence<N>{});
 }
 
 // The page of scan CURSCN; every page after the first starts with a form
@@ -97,11 +98,11 @@ void print_page(const scanlib::SCNHDR& hdr, std::int32_t curscn, std::int32_t pa
   scanlib::GETRMK(hdr, remark);
 
   if (page > 1) scanlib::NEWPAG(PRINT_UNIT);
-  scanlib::write_fmt(PRINT_UNIT, PAGE_LINE, {page, stamp, input});
-  scanlib::write_fmt(PRINT_UNIT, SCAN_LINE, {curscn, source, remark});
-  print_section<BYTE_WORDS>(BYTE_DATA, hdr, FIRST_BYTE_WORD);
-  print_section<INTEGER_WORDS>(INTEGER_DATA, hdr, FIRST_INTEGER_WORD);
-  print_section<USER_WORDS>(USER_DATA, hdr, FIRST_USER_WORD);
+  scanlib::write_fmt(PRINT_UNIT, PAGE_LINE, page, stamp, input);
+  scanlib::write_fmt(PRINT_UNIT, SCAN_LINE, curscn, source, remark);
+  print_section<BYTE_DATA, BYTE_WORDS>(hdr, FIRST_BYTE_WORD);
+  print_section<INTEGER_DATA, INTEGER_WORDS>(hdr, FIRST_INTEGER_WORD);
+  print_section<USER_DATA, USER_WORDS>(hdr, FIRST_USER_WORD);
 }
 
 }  // namespace

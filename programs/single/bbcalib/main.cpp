@@ -95,7 +95,7 @@ void read_coefficients(std::string_view name) {
   coef = {1.0, 0.0, 0.0, 0.0, 0.0};
   if (scanlib::open_unit(CALIB_UNIT, name, scanlib::FileKind::Text, false) != 0) return;
   // A short or faulty list keeps what it read: the status is not needed.
-  (void)scanlib::read_list_status(CALIB_UNIT, {coef[0], coef[1], coef[2], coef[3]});
+  (void)scanlib::read_list_status(CALIB_UNIT, coef[0], coef[1], coef[2], coef[3]);
   scanlib::close_unit(CALIB_UNIT);
 }
 
@@ -196,9 +196,9 @@ int main() {
   single::ask(ASK_CALIB);
   single::read_line(calib_name);
   single::say(ASK_TEMP);
-  single::read_numbers({temp});
+  single::read_numbers(temp);
   single::say(ASK_GEOMETRY);
-  single::read_numbers({geom});
+  single::read_numbers(geom);
 
   read_coefficients(single::text(calib_name));
 
@@ -241,10 +241,10 @@ int main() {
   if (with_background) {
     GETHDR(BACKGROUND_UNIT, bghdr, curscn, curscn, ierr, ieof);
     if (ierr != 0) {
-      write_list(CONSOLE_OUT, {MSG_BACKGROUND_HEADER});
+      write_list(CONSOLE_OUT, MSG_BACKGROUND_HEADER);
       with_background = false;
     } else if (ieof != 0) {
-      write_list(CONSOLE_OUT, {MSG_BACKGROUND_EOF});
+      write_list(CONSOLE_OUT, MSG_BACKGROUND_EOF);
       with_background = false;
     } else {
       double s1b = 0.0;
@@ -253,8 +253,8 @@ int main() {
       w1b = s1b > w1 ? s1b : w1;
       w2b = s2b < w2 ? s2b : w2;
       if (w1b != w1 || w2b != w2) {
-        write_list(CONSOLE_OUT, {MSG_NOT_COVERED_1});
-        write_list(CONSOLE_OUT, {MSG_NOT_COVERED_2});
+        write_list(CONSOLE_OUT, MSG_NOT_COVERED_1);
+        write_list(CONSOLE_OUT, MSG_NOT_COVERED_2);
         with_background = false;
       }
     }
@@ -268,7 +268,7 @@ int main() {
   if (with_background) {
     GETSPT(BACKGROUND_UNIT, bghdr, background, bgahdr, DTYP_R4, single::real_rep(bghdr), w1b, w2b, ierr);
     if (ierr != 0) {
-      write_list(CONSOLE_OUT, {MSG_BACKGROUND_LOAD});
+      write_list(CONSOLE_OUT, MSG_BACKGROUND_LOAD);
       with_background = false;
     } else {
       gbg = effective_gain(bgahdr);

@@ -20,7 +20,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -76,8 +75,9 @@ void answer(std::span<char> text) {
 // END_TEXT (the first record is required, the entries after it are not); a
 // read that fails ends the run with " ERROR EXIT", the records already
 // written staying in the list.
-void read_positions(std::initializer_list<scanlib::In> items, std::string_view end_text) {
-  const int ios = scanlib::read_list_status(POSITIONS_UNIT, items);
+template <class... T>
+void read_positions(std::string_view end_text, T&... items) {
+  const int ios = scanlib::read_list_status(POSITIONS_UNIT, items...);
   if (ios == scanlib::IOS_EOF) scanlib::stop_run(end_text);
   if (ios != 0) scanlib::stop_run(STOP_ERROR);
 }
@@ -140,7 +140,7 @@ int main() {
   const bool table = mode_answer[0] == 'T' || mode_answer[0] == 't';
 
   float first = 0.0f;
-  read_positions({first}, STOP_ERROR);
+  read_positions(STOP_ERROR, first);
 
   // A null value in an entry leaves the item as the previous entry had it.
   float swn = 0.0f;
@@ -150,18 +150,18 @@ int main() {
   std::array<float, MAXPK> wgt{};
   for (;;) {
     if (table) {
-      read_positions({swn, w}, single::STOP_OK);
+      read_positions(single::STOP_OK, swn, w);
     } else {
-      read_positions({swn, v, w}, single::STOP_OK);
+      read_positions(single::STOP_OK, swn, v, w);
     }
     const double xlo = static_cast<double>(swn) - half_width;
     const double xhi = static_cast<double>(swn) + half_width;
     std::int32_t npk = 0;
     SPTPKS(spectrum, ahdr, xlo, xhi, s, MAXPK, MODE_MAXIMA, pos, wgt, npk, ierr);
     if (ierr != 0 || npk == 0) {
-      write_list(CONSOLE_OUT, {MSG_NO_PEAK, swn});
+      write_list(CONSOLE_OUT, MSG_NO_PEAK, swn);
       continue;
     }
-    write_list(PEAKS_UNIT, {w, static_cast<float>(pos[0]), wgt[0], swn});
+    write_list(PEAKS_UNIT, w, static_cast<float>(pos[0]), wgt[0], swn);
   }
 }

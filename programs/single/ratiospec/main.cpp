@@ -108,11 +108,11 @@ int main() {
   single::ask(ASK_MODEL);
   single::read_line(model_name);
   single::ask(ASK_FRAME);
-  single::read_numbers({model_frame});
+  single::read_numbers(model_frame);
   single::ask(ASK_DIVISOR);
   single::read_line(divisor_name);
   single::ask(ASK_FRAME);
-  single::read_numbers({divisor_frame});
+  single::read_numbers(divisor_frame);
   single::ask(ASK_OUTPUT);
   single::read_line(output_name);
 
@@ -156,8 +156,8 @@ int main() {
   const double w1q = s1q > w1 ? s1q : w1;
   const double w2q = s2q < w2 ? s2q : w2;
   if (w1q != w1 || w2q != w2) {
-    write_list(CONSOLE_OUT, {MSG_NOT_COVERED_1});
-    write_list(CONSOLE_OUT, {MSG_NOT_COVERED_2});
+    write_list(CONSOLE_OUT, MSG_NOT_COVERED_1);
+    write_list(CONSOLE_OUT, MSG_NOT_COVERED_2);
     ERRSTP(1, MSG_MUST_EXIT);
   }
 

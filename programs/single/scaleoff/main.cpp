@@ -83,11 +83,11 @@ int main() {
   single::ask(ASK_INPUT);
   single::read_line(input);
   single::ask(ASK_FRAME);
-  single::read_numbers({frame});
+  single::read_numbers(frame);
   single::say(ASK_SCALE);
-  single::read_numbers({scale});
+  single::read_numbers(scale);
   single::say(ASK_OFFSET);
-  single::read_numbers({offset});
+  single::read_numbers(offset);
   single::ask(ASK_OUTPUT);
   single::read_line(output);
 

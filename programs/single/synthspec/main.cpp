@@ -74,7 +74,7 @@ std::array<float, MAX_LINES> strengths{};
 std::int32_t read_lines(std::span<const double, 5> cf) {
   std::int32_t n = 0;
   for (std::size_t k = 0; k < MAX_LINES; ++k) {
-    const int ios = scanlib::read_list_status(PARAMS_UNIT, {positions[k], strengths[k]});
+    const int ios = scanlib::read_list_status(PARAMS_UNIT, positions[k], strengths[k]);
     if (ios == scanlib::IOS_EOF) break;
     if (ios != 0) scanlib::io_fail_status(PARAMS_UNIT, ios, "free-format READ");
     positions[k] = scanlib::WVPOLY(cf, positions[k]);
@@ -137,7 +137,7 @@ int main() {
   single::say(ASK_COEF_2);
   if (single::read_line_status(coef_name) == 0) {
     single::open_text(COEF_UNIT, single::text(coef_name), false);
-    if (read_list_status(COEF_UNIT, {cf[0], cf[1], cf[2], cf[3], cf[4]}) == 0) close_unit(COEF_UNIT);
+    if (read_list_status(COEF_UNIT, cf[0], cf[1], cf[2], cf[3], cf[4]) == 0) close_unit(COEF_UNIT);
   }
 
   // The output file: asked for until it can be created.
@@ -172,7 +172,7 @@ int main() {
     hw(ahdr, QQSRCF) = static_cast<std::int32_t>(running);
 
     const std::int32_t nlines = read_lines(cf);
-    write_list(CONSOLE_OUT, {SAY_COUNT, nlines});
+    write_list(CONSOLE_OUT, SAY_COUNT, nlines);
     close_unit(PARAMS_UNIT);
 
     HSORT2(positions, strengths, nlines);

@@ -67,8 +67,8 @@ void open_file(int unit, const Name& name, bool create_new) {
 
 // Reads the next record into R: the statement's status.
 int read_record(Record& r) {
-  return scanlib::read_list_status(INPUT_UNIT, {r.day, r.hour, r.a, r.sa, r.b, r.sb, r.q1, r.q2,
-                                                r.q3, r.iq});
+  return scanlib::read_list_status(INPUT_UNIT, r.day, r.hour, r.a, r.sa, r.b, r.sb, r.q1, r.q2,
+                                                r.q3, r.iq);
 }
 
 // The filter keeps a record only when both measured values are greater than
@@ -79,7 +79,7 @@ void set_time(Record& r) { r.t = static_cast<double>(r.day) + static_cast<double
 
 void write_record(const Record& r) {
   scanlib::write_fmt(OUTPUT_UNIT, RECORD_LINE,
-                     {r.day, r.hour, r.a, r.sa, r.b, r.sb, r.q1, r.q2, r.q3, r.iq});
+                     r.day, r.hour, r.a, r.sa, r.b, r.sb, r.q1, r.q2, r.q3, r.iq);
 }
 
 // The inverse-variance weighted mean of K values and its standard deviation.
@@ -143,15 +143,15 @@ void write_held(const Record* w, int held) {
   double delta = 0.0;
 
   scanlib::write_fmt(scanlib::CONSOLE_OUT, ASK_INPUT);
-  scanlib::read_fmt(scanlib::CONSOLE_IN, "(A)", {input});
+  scanlib::read_fmt(scanlib::CONSOLE_IN, "(A)", input);
   scanlib::write_fmt(scanlib::CONSOLE_OUT, ASK_OUTPUT);
-  scanlib::read_fmt(scanlib::CONSOLE_IN, "(A)", {output});
+  scanlib::read_fmt(scanlib::CONSOLE_IN, "(A)", output);
   scanlib::write_fmt(scanlib::CONSOLE_OUT, ASK_FILTER);
-  scanlib::read_fmt(scanlib::CONSOLE_IN, "(A)", {answer});
+  scanlib::read_fmt(scanlib::CONSOLE_IN, "(A)", answer);
   const bool filter = answer[0] == 'Y' || answer[0] == 'y';
   scanlib::write_fmt(scanlib::CONSOLE_OUT, ASK_DELTA);
   // A delta time that cannot be read ends the run before any file is touched.
-  if (scanlib::read_list_status(scanlib::CONSOLE_IN, {delta}) != 0) scanlib::stop_run("");
+  if (scanlib::read_list_status(scanlib::CONSOLE_IN, delta) != 0) scanlib::stop_run("");
   delta = delta / 60.0 / 24.0;
 
   open_file(INPUT_UNIT, input, false);

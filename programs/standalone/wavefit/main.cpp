@@ -47,8 +47,8 @@ constexpr float TAU = 0.0f;
 // Asks for a file name and opens it; the end of the console input (or a
 // failed read) ends the run quietly.
 void ask_and_open(std::string_view prompt, Name& name, int unit, bool create_new) {
-  scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", {prompt});
-  if (scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", {name}) != 0) scanlib::stop_run("");
+  scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", prompt);
+  if (scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", name) != 0) scanlib::stop_run("");
   const int ios = scanlib::open_unit(unit, std::string_view(name.data(), name.size()),
                                      scanlib::FileKind::Text, create_new);
   if (ios != 0) scanlib::io_fail_status(unit, ios, "OPEN");
@@ -82,7 +82,7 @@ Work w;
 std::int32_t read_table() {
   for (std::int32_t i = 1; i <= MAXPTS; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
-    if (scanlib::read_list_status(TABLE_UNIT, {w.x[k], w.s[k]}) != 0) return i - 1;
+    if (scanlib::read_list_status(TABLE_UNIT, w.x[k], w.s[k]) != 0) return i - 1;
     w.orig[k] = w.s[k];
     const double x = w.x[k];
     const double x3 = x * x * x;
@@ -101,7 +101,7 @@ std::int32_t read_table() {
   ask_and_open(ASK_OUTPUT, output, OUTPUT_UNIT, true);
 
   const std::int32_t npts = read_table();
-  scanlib::write_list(scanlib::CONSOLE_OUT, {" THE NUMBER OF POINTS TO BE FIT=", npts});
+  scanlib::write_list(scanlib::CONSOLE_OUT, " THE NUMBER OF POINTS TO BE FIT=", npts);
 
   // Columns of unit length keep the pivoting and the rank decision fair
   // between terms of very different size.
@@ -120,7 +120,7 @@ std::int32_t read_table() {
   // Without full rank there is no covariance; the error estimates are then
   // formed from the factor's diagonal as it stands.
   if (w.krank < NCOEF) {
-    scanlib::write_list(scanlib::CONSOLE_OUT, {" WARNING, A IS OF RANK ", w.krank});
+    scanlib::write_list(scanlib::CONSOLE_OUT, " WARNING, A IS OF RANK ", w.krank);
   } else {
     COVMAT(w.a, MAXPTS, npts, NCOEF, w.ip);
   }
@@ -129,15 +129,15 @@ std::int32_t read_table() {
   for (std::int32_t j = 1; j <= NCOEF; ++j) {
     const auto k = static_cast<std::size_t>(j - 1);
     w.sig[k] = std::sqrt(w.A(j, j) * var) / w.cnorm[k];
-    scanlib::write_list(scanlib::CONSOLE_OUT, {" X(", j, ")=", w.cf[k], " +/- ", w.sig[k]});
+    scanlib::write_list(scanlib::CONSOLE_OUT, " X(", j, ")=", w.cf[k], " +/- ", w.sig[k]);
   }
   const float rms = std::sqrt(var);
-  scanlib::write_list(scanlib::CONSOLE_OUT, {" RMS ERROR = ", rms});
+  scanlib::write_list(scanlib::CONSOLE_OUT, " RMS ERROR = ", rms);
   scanlib::write_list(scanlib::CONSOLE_OUT,
-                      {" COLUMN ORDER=", w.ip[0], w.ip[1], w.ip[2], w.ip[3]});
+                      " COLUMN ORDER=", w.ip[0], w.ip[1], w.ip[2], w.ip[3]);
 
   // The calibration-factor file: C1..C4, six significant digits each.
-  scanlib::write_list(OUTPUT_UNIT, {w.cf[0], w.cf[1], w.cf[2], w.cf[3]});
+  scanlib::write_list(OUTPUT_UNIT, w.cf[0], w.cf[1], w.cf[2], w.cf[3]);
 
   // Every point against the unscaled coefficients.
   float sumsq = 0.0f;
@@ -147,10 +147,10 @@ std::int32_t read_table() {
     w.s[i] = x * ((((w.cf[2] / x2 + w.cf[1]) / x2) + w.cf[0]) + x2 * w.cf[3]);
     const float diff = w.orig[i] - w.s[i];
     sumsq = sumsq + diff * diff;
-    scanlib::write_fmt(scanlib::CONSOLE_OUT, POINT_LINE, {x, w.s[i], w.orig[i], diff});
+    scanlib::write_fmt(scanlib::CONSOLE_OUT, POINT_LINE, x, w.s[i], w.orig[i], diff);
   }
   const float rms2 = std::sqrt(sumsq / static_cast<float>(npts - NCOEF));
-  scanlib::write_list(scanlib::CONSOLE_OUT, {" RMS ERROR =", rms2});
+  scanlib::write_list(scanlib::CONSOLE_OUT, " RMS ERROR =", rms2);
 
   scanlib::stop_run("");
 }

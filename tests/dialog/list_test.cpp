@@ -139,6 +139,39 @@ TEST_F(ListFile, ValuesComeFromAsManyLinesAsNeeded) {
   EXPECT_EQ(read_list_status(9, a), IOS_EOF);
 }
 
+// The end of a line separates values like a blank: a comma that follows on a
+// later line belongs to that separator, and only a second comma (or one at
+// the start of the list) is a null value.
+TEST_F(ListFile, ACommaOnALaterLineAfterAValueIsItsSeparator) {
+  struct Row {
+    const char* file;
+    int items;             // 2 or 3 integers, each -1 before the read
+    int status;
+    std::int32_t a, b, c;  // after the read
+  };
+  for (const Row& r : std::initializer_list<Row>{
+           {"3\n,4\n", 2, 0, 3, 4, -1},
+           {"3\n\n  ,  4 5\n", 3, 0, 3, 4, 5},
+           {" ,-51\n\n ,\n", 3, IOS_EOF, -1, -51, -1},
+           {"3,\n,4\n", 3, 0, 3, -1, 4},
+           {"3\n,\n,4\n", 3, 0, 3, -1, 4},
+           {"1\n,,2\n", 3, 0, 1, -1, 2},
+           {"1 2\n,3\n", 3, 0, 1, 2, 3},
+           {",\n5 6\n", 3, 0, -1, 5, 6},
+           {"2*\n,9\n", 3, 0, -1, -1, 9},
+           {"7\n/\n", 3, 0, 7, -1, -1},
+       }) {
+    SCOPED_TRACE(r.file);
+    open_with(r.file);
+    std::int32_t a = -1, b = -1, c = -1;
+    EXPECT_EQ(r.items == 2 ? read_list_status(9, a, b) : read_list_status(9, a, b, c), r.status);
+    EXPECT_EQ(a, r.a);
+    EXPECT_EQ(b, r.b);
+    EXPECT_EQ(c, r.c);
+    close_unit(9);
+  }
+}
+
 TEST_F(ListFile, AFailedReadDropsTheRestOfItsLine) {
   open_with("1 x 2\n5\n");
   std::int32_t a = 0, b = 0, c = 0;

@@ -1,0 +1,33 @@
+// layout_fault.cpp - statements whose layouts must not compile. Built only by
+// the layout_compile_fault tests, one fault at a time (the macro names it);
+// with none defined, the file compiles, which shows the faults are the only
+// reason the others fail.
+
+#include <array>
+#include <cstdint>
+
+#include "scanlib/dialog/textio.h"
+
+namespace {
+
+[[maybe_unused]] void statements(double x, float v, std::int32_t n) {
+  using namespace scanlib;
+  std::array<char, 8> name{};
+  write_fmt(2, "1X,0P,F9.3,1P,E11.4", x, v);
+  read_fmt(1, "A,I5", name, n);
+#if defined(FAULT_SYNTAX)
+  // I without its width.
+  write_fmt(2, "1X,F9.3,I", x, n);
+#elif defined(FAULT_WRITE_TYPE)
+  // The wavenumber (a real) where the sample number (an integer) belongs.
+  write_fmt(2, "1X,I6.6,1P,E11.4", x, v);
+#elif defined(FAULT_READ_TYPE)
+  // A text read into an integer.
+  read_fmt(1, "A,F5.0", name, n);
+#elif defined(FAULT_NO_ITEM)
+  // A value and no item to take it, even when the layout starts again.
+  write_fmt(2, "1X,2X", n);
+#endif
+}
+
+}  // namespace

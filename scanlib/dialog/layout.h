@@ -56,7 +56,7 @@ struct Item {
   constexpr char quote() const { return has(APOSTROPHE) ? '\'' : '"'; }
 };
 
-inline constexpr int MAX_ITEMS = 40;
+inline constexpr int MAX_ITEMS = 24;
 inline constexpr int MAX_FIELD = 1024;   // widest numeric field
 inline constexpr int MAX_DEPTH = 16;     // nesting of groups
 inline constexpr std::int32_t MAX_COUNT = 1000000;
@@ -315,12 +315,16 @@ constexpr const char* parse(std::string_view text, Table& out) {
 // The walk through a parsed layout: groups repeated by their counts, and the
 // start again at the last outer group when values remain after the end.
 struct Walk {
+  // The frames are written before they are read: left uninitialised, so a
+  // statement does not clear them.
+  constexpr explicit Walk(const Table* table) : L(table) {}
+
   const Table* L;
   struct Frame {
     int open;
     std::int32_t left;
   };
-  Frame stack[MAX_DEPTH] = {};
+  Frame stack[MAX_DEPTH];
   int depth = 0;
   int ip = 0;
   bool restarted = false;
@@ -372,7 +376,7 @@ enum class Misfit : std::uint8_t { None, NotText, NotInteger, NotReal, NoItem };
 
 // Takes N values of the given kinds through the layout as a statement would.
 constexpr Misfit check(const Table& L, const Kind* kinds, std::size_t n) {
-  Walk w{&L};
+  Walk w(&L);
   for (std::size_t k = 0; k < n; ++k) {
     for (;;) {
       const Item* it = w.next();

@@ -389,22 +389,39 @@ auto get(R& r, T&& v) {
 
 }  // namespace textio_detail
 
-// Formatted write on a unit, and into a text variable used as a one-line file.
+namespace textio_detail {
+
 template <class... T>
-int write_fmt_status(int unit, layout_for_output<T...> layout, const T&... values) {
-  textio_detail::FormattedWrite w(unit, layout.table());
-  (textio_detail::put(w, values), ...);
+int write_unit(int unit, const layout::Table& table, const T&... values) {
+  FormattedWrite w(unit, table);
+  (put(w, values), ...);
   return w.finish();
 }
 
+template <class Source, class... T>
+int read_from(Source source, const layout::Table& table, T&&... values) {
+  FormattedRead r(source, table);
+  int ios = r.status();
+  ((ios == 0 ? void(ios = get(r, values)) : void()), ...);
+  return ios == 0 ? r.finish() : ios;
+}
+
+}  // namespace textio_detail
+
+// Formatted write on a unit, and into a text variable used as a one-line file.
 template <class... T>
-void write_fmt(int unit, layout_for_output<T...> layout, const T&... values) {
-  if (int ios = write_fmt_status<T...>(unit, layout, values...))
+int write_fmt_status(int unit, const layout_for_output<T...>& layout, const T&... values) {
+  return textio_detail::write_unit(unit, layout.table(), values...);
+}
+
+template <class... T>
+void write_fmt(int unit, const layout_for_output<T...>& layout, const T&... values) {
+  if (int ios = textio_detail::write_unit(unit, layout.table(), values...))
     io_fail_status(unit, ios, "formatted WRITE");
 }
 
 template <class... T>
-void write_fmt(std::span<char> text, layout_for_output<T...> layout, const T&... values) {
+void write_fmt(std::span<char> text, const layout_for_output<T...>& layout, const T&... values) {
   textio_detail::FormattedWrite w(text, layout.table());
   (textio_detail::put(w, values), ...);
   w.finish_text();
@@ -412,25 +429,19 @@ void write_fmt(std::span<char> text, layout_for_output<T...> layout, const T&...
 
 // Formatted read from a unit, and from a text variable.
 template <class... T>
-int read_fmt_status(int unit, layout_for_input<T&&...> layout, T&&... values) {
-  textio_detail::FormattedRead r(unit, layout.table());
-  int ios = r.status();
-  ((ios == 0 ? void(ios = textio_detail::get(r, values)) : void()), ...);
-  return ios == 0 ? r.finish() : ios;
+int read_fmt_status(int unit, const layout_for_input<T&&...>& layout, T&&... values) {
+  return textio_detail::read_from(unit, layout.table(), static_cast<T&&>(values)...);
 }
 
 template <class... T>
-void read_fmt(int unit, layout_for_input<T&&...> layout, T&&... values) {
-  if (int ios = read_fmt_status<T...>(unit, layout, static_cast<T&&>(values)...))
+void read_fmt(int unit, const layout_for_input<T&&...>& layout, T&&... values) {
+  if (int ios = textio_detail::read_from(unit, layout.table(), static_cast<T&&>(values)...))
     io_fail_status(unit, ios, "formatted READ");
 }
 
 template <class... T>
-int read_fmt(std::string_view text, layout_for_input<T&&...> layout, T&&... values) {
-  textio_detail::FormattedRead r(text, layout.table());
-  int ios = r.status();
-  ((ios == 0 ? void(ios = textio_detail::get(r, values)) : void()), ...);
-  return ios == 0 ? r.finish() : ios;
+int read_fmt(std::string_view text, const layout_for_input<T&&...>& layout, T&&... values) {
+  return textio_detail::read_from(text, layout.table(), static_cast<T&&>(values)...);
 }
 
 // Free-format (list) write and read.

@@ -14,7 +14,8 @@ Workloads (inputs written by textio_floor):
             delta time 10 minutes (the records lie 15 minutes apart).
 Each floor (textio_floor) reads the same input and writes an output of the
 same size with plain read/write and std::to_chars / std::from_chars. Program
-and floor run in turn, R times each (default 7); the medians are compared.
+and floor run in turn, R times each (default 7); the medians of processor
+time (user and system) are compared, and those of wall time shown beside.
 The machine may be shared: alternation and medians keep the ratio fair, but
 the absolute times are only indicative.
 
@@ -46,12 +47,12 @@ def build(bdir):
 
 
 def spawn(floor, argv, answers=None):
-    """Runs argv through the floor's spawn mode: (wall seconds, peak KB, stdout)."""
+    """Runs argv through the floor's spawn mode: ((wall, processor seconds), peak KB, stdout)."""
     res = subprocess.run([floor, "spawn"] + argv, input=answers, capture_output=True, text=True)
     if res.returncode != 0:
         sys.exit("%s failed:\n%s%s" % (argv[0], res.stdout[-500:], res.stderr[-500:]))
-    rss, wall = res.stderr.split()[-2:]
-    return float(wall), int(rss), res.stdout
+    rss, wall, cpu = res.stderr.split()[-3:]
+    return (float(wall), float(cpu)), int(rss), res.stdout
 
 
 def fresh(path):
@@ -77,8 +78,8 @@ def measure(name, floor, program, answers, closing, inp, work, runs):
     size = os.path.getsize(out_p)
     os.remove(out_p)
     os.remove(out_f)
-    p, f = statistics.median(prog_t), statistics.median(floor_t)
-    return p, f, size
+    med = lambda ts, k: statistics.median(t[k] for t in ts)
+    return (med(prog_t, 0), med(prog_t, 1)), (med(floor_t, 0), med(floor_t, 1)), size
 
 
 def main():
@@ -123,13 +124,15 @@ def main():
 
     print("text workloads beside their to_chars/from_chars floors, medians of %d alternating runs"
           % args.runs)
-    print("(a shared machine: the ratios are what counts)")
+    print("(a shared machine: the ratios are what counts; the goal is judged on processor time,")
+    print(" user and system, which other processes disturb less than wall time)")
     worst = 0.0
     for name, p, f, size in results:
-        ratio = p / f
+        ratio = p[1] / f[1]
         worst = max(worst, ratio)
-        print("  %-9s program %7.3f s   floor %7.3f s   ratio %.2f   (%d bytes written)"
-              % (name, p, f, ratio, size))
+        print("  %-9s processor: program %6.3f s  floor %6.3f s  ratio %.2f   "
+              "wall: %6.3f s / %6.3f s  ratio %.2f   (%d bytes written)"
+              % (name, p[1], f[1], ratio, p[0], f[0], p[0] / f[0], size))
     small, big = peaks["1000"], peaks[str(args.records)]
     print("  timefilt peak resident: %d KB for 1000 records, %d KB for %d records" %
           (small, big, args.records))

@@ -12,8 +12,9 @@
 //   textio_floor frnglist IN OUT         frnglist LIST of every sample
 //   textio_floor timefilt IN OUT         timefilt with the filter on, records far apart
 //   textio_floor spawn PROGRAM [ARGS]    runs PROGRAM (standard input and output passed
-//                                        on) and writes its peak resident memory in KB
-//                                        and its wall time in seconds on standard error
+//                                        on) and writes its peak resident memory in KB,
+//                                        its wall time and its processor time (user and
+//                                        system) in seconds on standard error
 //
 // bench/text_bench.py drives them.
 #include <fcntl.h>
@@ -381,7 +382,9 @@ int spawn(char** argv) {
   struct rusage ru {};
   if (::wait4(pid, &status, 0, &ru) != pid) return 1;
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-  std::fprintf(stderr, "%ld %.6f\n", ru.ru_maxrss, wall.count());
+  const double cpu = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                     1e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+  std::fprintf(stderr, "%ld %.6f %.6f\n", ru.ru_maxrss, wall.count(), cpu);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 

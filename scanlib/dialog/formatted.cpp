@@ -118,11 +118,12 @@ void FormattedWrite::settle_pending() {
 
 void FormattedWrite::literal(const Item& it) {
   settle_pending();
-  const char* p = walk_.L->text + it.w;
-  if (!it.has(Item::DOUBLED)) return put(p, it.d);
+  const char* p = walk_.L->text + it.lit_offset();
+  const std::size_t n = it.lit_length();
+  if (!it.has(Item::DOUBLED)) return put(p, n);
   // A doubled quotation mark inside stands for one.
   const char q = it.quote();
-  for (std::size_t i = 0; i < it.d; ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     put(p + i, 1);
     if (p[i] == q) ++i;
   }
@@ -140,19 +141,19 @@ const Item& FormattedWrite::next_data() {
       continue;
     }
     ++walk_.ip;
-    switch (it->op) {
+    switch (it->op()) {
       case Op::X:
-        pending_ += static_cast<std::size_t>(it->w);
+        pending_ += static_cast<std::size_t>(it->count());
         dollar_ = false;
         break;
       case Op::Slash:
-        for (std::int32_t k = 0; k < it->w; ++k) line_end();
+        for (std::int32_t k = 0; k < it->count(); ++k) line_end();
         break;
       case Op::Dollar:
         dollar_ = true;
         break;
       case Op::P:
-        scale_ = it->w;
+        scale_ = it->factor();
         dollar_ = false;
         break;
       case Op::BN:
@@ -173,7 +174,7 @@ const Item& FormattedWrite::next_data() {
 void FormattedWrite::text(std::string_view v) {
   const Item& it = next_data();
   if (!it.has(Item::HAS_W)) return put(v.data(), v.size());
-  const auto w = static_cast<std::size_t>(it.w);
+  const auto w = static_cast<std::size_t>(it.count());
   if (w >= v.size()) {
     fill(' ', w - v.size());
     put(v.data(), v.size());
@@ -184,16 +185,16 @@ void FormattedWrite::text(std::string_view v) {
 
 void FormattedWrite::integer(std::int32_t v) {
   const Item& it = next_data();
-  fields::put_i(reserve(it.w), it.w, it.d, v);
+  fields::put_i(reserve(it.w()), it.w(), it.d(), v);
 }
 
 namespace {
 
 void put_real(char* out, const Item& it, int scale, const fields::Decimal& x) {
-  switch (it.op) {
-    case Op::F: return fields::put_f(out, it.w, it.d, x);
-    case Op::E: return fields::put_e(out, it.w, it.d, it.e(), it.has(Item::HAS_W), scale, x);
-    default: return fields::put_g(out, it.w, it.d, it.e(), it.has(Item::HAS_W), scale, x);
+  switch (it.op()) {
+    case Op::F: return fields::put_f(out, it.w(), it.d(), x);
+    case Op::E: return fields::put_e(out, it.w(), it.d(), it.e(), it.has(Item::HAS_W), scale, x);
+    default: return fields::put_g(out, it.w(), it.d(), it.e(), it.has(Item::HAS_W), scale, x);
   }
 }
 
@@ -201,27 +202,27 @@ void put_real(char* out, const Item& it, int scale, const fields::Decimal& x) {
 
 void FormattedWrite::real(float v) {
   const Item& it = next_data();
-  put_real(reserve(it.w), it, scale_, fields::expand(v));
+  put_real(reserve(it.w()), it, scale_, fields::expand(v));
 }
 
 void FormattedWrite::real(double v) {
   const Item& it = next_data();
-  put_real(reserve(it.w), it, scale_, fields::expand(v));
+  put_real(reserve(it.w()), it, scale_, fields::expand(v));
 }
 
 int FormattedWrite::finish() {
   // The list is exhausted: on only as far as the next data item.
   for (;;) {
     const Item* it = walk_.next();
-    if (it == nullptr || layout::is_data(it->op)) break;
+    if (it == nullptr || layout::is_data(it->op())) break;
     ++walk_.ip;
-    switch (it->op) {
+    switch (it->op()) {
       case Op::X:
-        pending_ += static_cast<std::size_t>(it->w);
+        pending_ += static_cast<std::size_t>(it->count());
         dollar_ = false;
         break;
       case Op::Slash:
-        for (std::int32_t k = 0; k < it->w; ++k) line_end();
+        for (std::int32_t k = 0; k < it->count(); ++k) line_end();
         break;
       case Op::Dollar:
         dollar_ = true;
@@ -293,17 +294,17 @@ const Item* FormattedRead::next_data() {
       continue;
     }
     ++walk_.ip;
-    switch (it->op) {
+    switch (it->op()) {
       case Op::X:
-        col_ += static_cast<std::size_t>(it->w);
+        col_ += static_cast<std::size_t>(it->count());
         break;
       case Op::Slash:
-        for (std::int32_t k = 0; k < it->w; ++k) {
+        for (std::int32_t k = 0; k < it->count(); ++k) {
           if ((ios_ = next_line()) != 0) return nullptr;
         }
         break;
       case Op::Lit:
-        col_ += it->d;  // a literal passes over its own width
+        col_ += it->lit_length();  // a literal passes over its own width
         break;
       case Op::Dollar:
       case Op::P:
@@ -319,7 +320,7 @@ const Item* FormattedRead::next_data() {
 int FormattedRead::get(std::span<char> v) {
   const Item* it = next_data();
   if (it == nullptr) return ios_;
-  const std::size_t w = it->has(Item::HAS_W) ? static_cast<std::size_t>(it->w) : v.size();
+  const std::size_t w = it->has(Item::HAS_W) ? static_cast<std::size_t>(it->count()) : v.size();
   if (cut_ && col_ + w > n_) return ios_ = IOS_LINE_TOO_LONG;
   // The field's characters; columns past the line end are blanks.
   std::size_t have = col_ < n_ ? n_ - col_ : 0;
@@ -344,7 +345,7 @@ int FormattedRead::get(std::span<char> v) {
 // The characters of a numeric field: a comma inside its width ends it early
 // and is consumed. Returns the start and sets M, or nullptr with the status.
 const char* FormattedRead::field(const Item& it, std::size_t& m) {
-  const auto w = static_cast<std::size_t>(it.w);
+  const auto w = static_cast<std::size_t>(it.w());
   if (cut_ && col_ + w > n_) {
     ios_ = IOS_LINE_TOO_LONG;
     return nullptr;
@@ -392,7 +393,7 @@ int FormattedRead::get(float& v) {
   std::size_t m = 0;
   const char* f = field(*it, m);
   if (f == nullptr) return ios_;
-  return ios_ = fields::read_real(f, m, it->d, v);
+  return ios_ = fields::read_real(f, m, it->d(), v);
 }
 
 int FormattedRead::get(double& v) {
@@ -401,7 +402,7 @@ int FormattedRead::get(double& v) {
   std::size_t m = 0;
   const char* f = field(*it, m);
   if (f == nullptr) return ios_;
-  return ios_ = fields::read_real(f, m, it->d, v);
+  return ios_ = fields::read_real(f, m, it->d(), v);
 }
 
 int FormattedRead::finish() {
@@ -410,10 +411,10 @@ int FormattedRead::finish() {
   // before the next data item still takes its line.
   for (;;) {
     const Item* it = walk_.next();
-    if (it == nullptr || layout::is_data(it->op)) break;
+    if (it == nullptr || layout::is_data(it->op())) break;
     ++walk_.ip;
-    if (it->op == Op::Slash) {
-      for (std::int32_t k = 0; k < it->w; ++k) {
+    if (it->op() == Op::Slash) {
+      for (std::int32_t k = 0; k < it->count(); ++k) {
         if ((ios_ = next_line()) != 0) return ios_;
       }
     }

@@ -32,35 +32,56 @@ enum class Op : std::uint8_t { X, A, I, F, E, G, P, Slash, Dollar, BN, Lit, Open
 // sees its type.
 enum class Kind : std::uint8_t { Text, Int, Real };
 
-// Eight bytes an item. The meaning of W and D depends on the item:
-//   A         W the width (when HAS_W)
-//   I         W the width, D the minimum digits
-//   F, E, G   W the width, D the digits; E and G: exponent digits in the flags
-//   X         W the columns;     Slash  W how many lines end;     P  W the factor
-//   Lit       W the offset of its text in the layout, D its length
-//   Open      W the repeat count, D the index of its Close
-//   Close     D the index of its Open
-struct Item {
-  Op op = Op::X;
-  std::uint8_t flags = 0;
-  std::uint16_t d = 0;
-  std::int32_t w = 0;
-
+// Four bytes an item: the operation, four flags and 24 bits of numbers,
+// packed so that a layout's whole table stays small enough to travel with
+// every statement. What the numbers hold depends on the item:
+//   A         the width (when HAS_W)
+//   I         the width and the minimum digits
+//   F, E, G   the width and the digits; E and G: the exponent digits
+//   X         the columns;     Slash  how many lines end;     P  the factor
+//   Lit       the offset of its text in the layout and its length
+//   Open      the repeat count
+class Item {
+ public:
   static constexpr std::uint8_t HAS_W = 1;        // A: a width; E, G: an exponent width
   static constexpr std::uint8_t DOUBLED = 2;      // Lit: holds a doubled quotation mark
   static constexpr std::uint8_t REPEAT_ONLY = 4;  // Open: made from "rI5", not written as a group
   static constexpr std::uint8_t APOSTROPHE = 8;   // Lit: quoted with ' rather than "
 
-  constexpr bool has(std::uint8_t f) const { return (flags & f) != 0; }
-  constexpr int e() const { return flags >> 4; }  // exponent digits (2 unless given)
+  constexpr Item() = default;
+  static constexpr Item make(Op op, std::uint8_t flags, std::uint32_t payload) {
+    Item it;
+    it.bits_ = static_cast<std::uint32_t>(op) | (std::uint32_t{flags} << 4) | (payload << 8);
+    return it;
+  }
+  // A numeric field: W 1..1024, D 0..1023, E 1..9.
+  static constexpr Item field(Op op, std::uint8_t flags, int w, int d, int e) {
+    return make(op, flags,
+                static_cast<std::uint32_t>(w - 1) | (static_cast<std::uint32_t>(d) << 10) |
+                    (static_cast<std::uint32_t>(e) << 20));
+  }
+
+  constexpr Op op() const { return static_cast<Op>(bits_ & 0xF); }
+  constexpr bool has(std::uint8_t f) const { return ((bits_ >> 4) & f) != 0; }
+  constexpr std::int32_t count() const { return static_cast<std::int32_t>(bits_ >> 8); }
+  constexpr std::int32_t factor() const { return static_cast<std::int32_t>(bits_) >> 8; }
+  constexpr int w() const { return static_cast<int>((bits_ >> 8) & 0x3FF) + 1; }
+  constexpr int d() const { return static_cast<int>((bits_ >> 18) & 0x3FF); }
+  constexpr int e() const { return static_cast<int>(bits_ >> 28); }
+  constexpr std::size_t lit_offset() const { return (bits_ >> 8) & 0xFFF; }
+  constexpr std::size_t lit_length() const { return bits_ >> 20; }
   constexpr char quote() const { return has(APOSTROPHE) ? '\'' : '"'; }
+
+ private:
+  std::uint32_t bits_ = 0;
 };
 
 inline constexpr int MAX_ITEMS = 24;
 inline constexpr int MAX_FIELD = 1024;   // widest numeric field
+inline constexpr int MAX_DIGITS = 1023;  // most digits of a numeric field
 inline constexpr int MAX_DEPTH = 16;     // nesting of groups
 inline constexpr std::int32_t MAX_COUNT = 1000000;
-inline constexpr std::size_t MAX_TEXT = 65535;  // longest literal
+inline constexpr std::size_t MAX_LAYOUT = 4095;  // longest layout text
 
 struct Table {
   std::array<Item, MAX_ITEMS> items{};
@@ -103,17 +124,11 @@ struct Parser {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
   constexpr bool room(int k) const { return L.n + k <= MAX_ITEMS; }
-  constexpr Item& add(Op op) {
-    Item& it = L.items[L.n++];
-    it = Item{};
-    it.op = op;
-    it.flags = 2 << 4;
-    return it;
-  }
+  constexpr void add(Item it) { L.items[L.n++] = it; }
 
   // Parses the whole layout; nullptr, or what is wrong with it.
   constexpr const char* run() {
-    std::uint8_t stack[MAX_DEPTH] = {};
+    if (s.size() > MAX_LAYOUT) return "layout too long";
     int depth = 0;
     for (;;) {
       blanks();
@@ -141,44 +156,38 @@ struct Parser {
         if (!has_r) return "P without a scale factor";
         ++i;
         if (!room(1)) return "layout has too many items";
-        add(Op::P).w = neg ? -r : r;
+        add(Item::make(Op::P, 0, static_cast<std::uint32_t>(neg ? -r : r) & 0xFFFFFFu));
         continue;
       }
       if (neg || (has_r && r == 0)) return "count must be positive";
       switch (c) {
         case 'X':
-          ++i;
-          if (!room(1)) return "layout has too many items";
-          add(Op::X).w = r;
-          break;
         case '/':
           ++i;
           if (!room(1)) return "layout has too many items";
-          add(Op::Slash).w = r;
+          add(Item::make(c == 'X' ? Op::X : Op::Slash, 0, static_cast<std::uint32_t>(r)));
           break;
         case '$':
           if (has_r) return "count before $";
           ++i;
           if (!room(1)) return "layout has too many items";
-          add(Op::Dollar);
+          add(Item::make(Op::Dollar, 0, 0));
           break;
         case '(':
           ++i;
           if (depth == MAX_DEPTH) return "groups nested too deep";
           if (!room(1)) return "layout has too many items";
-          stack[depth++] = L.n;
-          add(Op::Open).w = r;
+          ++depth;
+          add(Item::make(Op::Open, 0, static_cast<std::uint32_t>(r)));
           break;
-        case ')': {
+        case ')':
           if (has_r) return "count before )";
           ++i;
           if (depth == 0) return "unmatched )";
           if (!room(1)) return "layout has too many items";
-          const std::uint8_t open = stack[--depth];
-          add(Op::Close).d = open;
-          L.items[open].d = static_cast<std::uint16_t>(L.n - 1);
+          --depth;
+          add(Item::make(Op::Close, 0, 0));
           break;
-        }
         case '"':
         case '\'': {
           if (has_r) return "count before a literal";
@@ -197,13 +206,12 @@ struct Parser {
             }
             ++i;
           }
-          if (i - start > MAX_TEXT) return "literal too long";
           if (!room(1)) return "layout has too many items";
-          Item& it = add(Op::Lit);
-          if (q == '\'') it.flags |= Item::APOSTROPHE;
-          if (doubled) it.flags |= Item::DOUBLED;
-          it.w = static_cast<std::int32_t>(start);
-          it.d = static_cast<std::uint16_t>(i - start);
+          std::uint8_t flags = 0;
+          if (q == '\'') flags |= Item::APOSTROPHE;
+          if (doubled) flags |= Item::DOUBLED;
+          add(Item::make(Op::Lit, flags,
+                         static_cast<std::uint32_t>(start) | (static_cast<std::uint32_t>(i - start) << 12)));
           ++i;
           break;
         }
@@ -214,7 +222,7 @@ struct Parser {
           if (i >= s.size() || upper() != 'N') return "unknown item B";
           ++i;
           if (!room(1)) return "layout has too many items";
-          add(Op::BN);
+          add(Item::make(Op::BN, 0, 0));
           break;
         case 'A':
         case 'I':
@@ -222,52 +230,48 @@ struct Parser {
         case 'E':
         case 'G': {
           ++i;
-          Item it{};
-          it.op = c == 'A' ? Op::A : c == 'I' ? Op::I : c == 'F' ? Op::F : c == 'E' ? Op::E : Op::G;
-          int e = 2;
-          std::int32_t d = 0;
+          const Op op = c == 'A' ? Op::A : c == 'I' ? Op::I : c == 'F' ? Op::F : c == 'E' ? Op::E : Op::G;
+          Item it;
           if (c == 'A') {
+            std::int32_t w = 0;
+            std::uint8_t flags = 0;
             if (digit()) {
-              if (!number(it.w, MAX_COUNT) || it.w == 0) return "bad width of A";
-              it.flags |= Item::HAS_W;
+              if (!number(w, MAX_COUNT) || w == 0) return "bad width of A";
+              flags = Item::HAS_W;
             }
+            it = Item::make(Op::A, flags, static_cast<std::uint32_t>(w));
           } else {
-            if (!number(it.w, MAX_FIELD) || it.w == 0) return "numeric item without a valid width";
+            std::int32_t w = 0, d = 0, e = 2;
+            std::uint8_t flags = 0;
+            if (!number(w, MAX_FIELD) || w == 0) return "numeric item without a valid width";
             if (c == 'I') {
               d = 1;
               if (i < s.size() && s[i] == '.') {
                 ++i;
-                if (!number(d, MAX_FIELD)) return "bad minimum digits";
+                if (!number(d, MAX_DIGITS)) return "bad minimum digits";
               }
             } else {
               if (i >= s.size() || s[i] != '.') return "real item without its digits";
               ++i;
-              if (!number(d, MAX_FIELD)) return "bad digits";
+              if (!number(d, MAX_DIGITS)) return "bad digits";
               if ((c == 'E' || c == 'G') && i + 1 < s.size() && (s[i] == 'E' || s[i] == 'e') &&
                   s[i + 1] >= '0' && s[i + 1] <= '9') {
                 ++i;
-                std::int32_t ee = 0;
-                if (!number(ee, 9) || ee == 0) return "bad exponent digits";
-                e = ee;
-                it.flags |= Item::HAS_W;
+                if (!number(e, 9) || e == 0) return "bad exponent digits";
+                flags = Item::HAS_W;
               }
             }
+            it = Item::field(op, flags, w, d, e);
           }
-          it.d = static_cast<std::uint16_t>(d);
-          it.flags = static_cast<std::uint8_t>((it.flags & 0x0F) | (e << 4));
           L.has_data = true;
           if (r == 1) {
             if (!room(1)) return "layout has too many items";
-            L.items[L.n++] = it;
+            add(it);
           } else {
             if (!room(3)) return "layout has too many items";
-            const std::uint8_t open = L.n;
-            Item& o = add(Op::Open);
-            o.w = r;
-            o.flags |= Item::REPEAT_ONLY;
-            o.d = static_cast<std::uint16_t>(open + 2);
-            L.items[L.n++] = it;
-            add(Op::Close).d = open;
+            add(Item::make(Op::Open, Item::REPEAT_ONLY, static_cast<std::uint32_t>(r)));
+            add(it);
+            add(Item::make(Op::Close, 0, 0));
           }
           break;
         }
@@ -277,12 +281,9 @@ struct Parser {
     }
     if (depth != 0) return "unmatched (";
     // One pair of parentheses around the whole layout is no group.
-    if (L.n >= 2 && L.items[0].op == Op::Open && L.items[0].w == 1 && L.items[0].d == L.n - 1) {
-      for (int k = 1; k < L.n - 1; ++k) {
-        Item it = L.items[k];
-        if (it.op == Op::Open || it.op == Op::Close) it.d = static_cast<std::uint16_t>(it.d - 1);
-        L.items[k - 1] = it;
-      }
+    if (L.n >= 2 && L.items[0].op() == Op::Open && L.items[0].count() == 1 &&
+        !L.items[0].has(Item::REPEAT_ONLY) && closes_first(L)) {
+      for (int k = 1; k < L.n - 1; ++k) L.items[k - 1] = L.items[k];
       L.n = static_cast<std::uint8_t>(L.n - 2);
       L.items[L.n] = Item{};
       L.items[L.n + 1] = Item{};
@@ -291,14 +292,24 @@ struct Parser {
     int level = 0;
     for (int k = 0; k < L.n; ++k) {
       const Item& it = L.items[k];
-      if (it.op == Op::Open) {
+      if (it.op() == Op::Open) {
         if (level == 0 && !it.has(Item::REPEAT_ONLY)) L.restart = static_cast<std::uint8_t>(k);
         ++level;
-      } else if (it.op == Op::Close) {
+      } else if (it.op() == Op::Close) {
         --level;
       }
     }
     return nullptr;
+  }
+
+  // True when the last item closes the group the first item opens.
+  static constexpr bool closes_first(const Table& T) {
+    int level = 0;
+    for (int k = 0; k < T.n; ++k) {
+      if (T.items[k].op() == Op::Open) ++level;
+      if (T.items[k].op() == Op::Close && --level == 0) return k == T.n - 1;
+    }
+    return false;
   }
 };
 
@@ -336,10 +347,10 @@ struct Walk {
     for (;;) {
       if (ip == L->n) return nullptr;
       const Item& it = L->items[static_cast<std::size_t>(ip)];
-      if (it.op == Op::Open) {
-        stack[depth++] = {ip, it.w};
+      if (it.op() == Op::Open) {
+        stack[depth++] = {ip, it.count()};
         ++ip;
-      } else if (it.op == Op::Close) {
+      } else if (it.op() == Op::Close) {
         if (--stack[depth - 1].left > 0) {
           ip = stack[depth - 1].open + 1;
         } else {
@@ -385,9 +396,9 @@ constexpr Misfit check(const Table& L, const Kind* kinds, std::size_t n) {
         continue;
       }
       ++w.ip;
-      if (!is_data(it->op)) continue;
-      if (!suits(it->op, kinds[k])) {
-        return it->op == Op::A ? Misfit::NotText : it->op == Op::I ? Misfit::NotInteger : Misfit::NotReal;
+      if (!is_data(it->op())) continue;
+      if (!suits(it->op(), kinds[k])) {
+        return it->op() == Op::A ? Misfit::NotText : it->op() == Op::I ? Misfit::NotInteger : Misfit::NotReal;
       }
       ++w.taken;
       break;

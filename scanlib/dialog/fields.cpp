@@ -14,30 +14,46 @@ namespace scanlib::fields {
 namespace {
 
 template <class T>
-Decimal expand_any(T x, int nd) {
-  Decimal r;
-  r.nd = nd;
+constexpr int precision_of() {
+  return sizeof(T) == 4 ? 8 : 16;
+}
+
+// The sign and the kinds of value that have no digits.
+template <class T>
+bool special_kind(T x, Decimal& r) {
+  r.nd = precision_of<T>();
   r.neg = std::signbit(x);
   if (std::isnan(x)) {
     r.nan = true;
-    return r;
+    return true;
   }
   if (std::isinf(x)) {
     r.inf = true;
-    return r;
+    return true;
   }
   if (x == 0) {
     r.zero = true;
-    std::memset(r.dig, '0', static_cast<std::size_t>(nd));
-    return r;
+    r.n = r.nd;
+    std::memset(r.dig, '0', static_cast<std::size_t>(r.nd));
+    return true;
   }
-  // d.ddddddde+XX, correctly rounded from the exact binary value.
+  return false;
+}
+
+// The first M significant digits (M <= ND), correctly rounded from the
+// exact binary value.
+template <class T>
+Decimal expand_to(T x, int m) {
+  Decimal r;
+  if (special_kind(x, r)) return r;
+  r.n = m;
+  // d.dddddd...e+XX
   char buf[48];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, nd - 1);
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, m - 1);
   const char* p = buf;
   r.dig[0] = *p++;
-  ++p;  // the point
-  for (int i = 1; i < nd; ++i) r.dig[i] = *p++;
+  if (m > 1) ++p;  // the point
+  for (int i = 1; i < m; ++i) r.dig[i] = *p++;
   ++p;  // 'e'
   bool eneg = *p == '-';
   ++p;
@@ -45,6 +61,45 @@ Decimal expand_any(T x, int nd) {
   while (p < res.ptr) ex = ex * 10 + (*p++ - '0');
   r.exp10 = (eneg ? -ex : ex) + 1;
   return r;
+}
+
+// The value correctly rounded to DECIMALS places, as an expansion; false
+// when that takes more significant digits than ND (the field then needs the
+// full expansion, whose digits past ND count as zeros).
+template <class T>
+bool expand_fixed(T x, int decimals, Decimal& r) {
+  if (special_kind(x, r)) return true;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, decimals);
+  if (res.ec != std::errc()) return false;
+  int point = 0;        // digits in front of the point
+  int lead = 0;         // zeros in front of the first significant digit
+  int n = 0;
+  bool seen = false, after = false;
+  for (const char* p = buf; p < res.ptr; ++p) {
+    if (*p == '.') {
+      after = true;
+      continue;
+    }
+    if (!after) ++point;
+    if (!seen && *p == '0') {
+      ++lead;
+      continue;
+    }
+    seen = true;
+    if (n == r.nd) return false;
+    r.dig[n++] = *p;
+  }
+  if (n == 0) {
+    // Below half a unit of the last place: the field shows a zero.
+    r.n = 1;
+    r.dig[0] = '0';
+    r.exp10 = -(decimals - 1);
+    return true;
+  }
+  r.n = n;
+  r.exp10 = point - lead;
+  return true;
 }
 
 // The expansion rounded half up to KEEP significant digits; the digits past
@@ -56,6 +111,18 @@ struct Kept {
   bool zero = true;
   char at(int i) const { return (i >= 0 && i < n) ? dig[i] : '0'; }
 };
+
+// An expansion shorter than ND cannot settle a rounding at KEEP digits when
+// the digits it holds from there on are exactly 5 and zeros, or when it
+// holds no digit there at all.
+bool unsettled(const Decimal& x, int keep) {
+  if (x.n >= x.nd || x.zero || keep < 0) return false;
+  if (keep >= x.n) return true;
+  if (x.dig[keep] != '5') return false;
+  for (int i = keep + 1; i < x.n; ++i)
+    if (x.dig[i] != '0') return false;
+  return true;
+}
 
 Kept keep_digits(const Decimal& x, int keep) {
   Kept k;
@@ -71,9 +138,9 @@ Kept keep_digits(const Decimal& x, int keep) {
   }
   k.zero = false;
   k.exp10 = x.exp10;
-  if (keep >= x.nd) {
-    std::memcpy(k.dig, x.dig, static_cast<std::size_t>(x.nd));
-    k.n = x.nd;
+  if (keep >= x.n) {
+    std::memcpy(k.dig, x.dig, static_cast<std::size_t>(x.n));
+    k.n = x.n;
     return k;
   }
   std::memcpy(k.dig, x.dig, static_cast<std::size_t>(keep));
@@ -93,10 +160,14 @@ Kept keep_digits(const Decimal& x, int keep) {
 
 void stars(char* out, int w) { std::memset(out, '*', static_cast<std::size_t>(w)); }
 
+void blanks(char* out, std::ptrdiff_t n) {
+  for (std::ptrdiff_t i = 0; i < n; ++i) out[i] = ' ';
+}
+
 void special(char* out, int w, const Decimal& x) {
   int need = 3 + (x.neg ? 1 : 0);
   if (w < need) return stars(out, w);
-  std::memset(out, ' ', static_cast<std::size_t>(w - need));
+  blanks(out, w - need);
   char* p = out + (w - need);
   if (x.neg) *p++ = '-';
   std::memcpy(p, x.nan ? "NaN" : "INF", 3);
@@ -127,32 +198,24 @@ int count_digits(std::uint32_t a) {
   return n;
 }
 
-}  // namespace
-
-Decimal expand(float x) { return expand_any(x, 8); }
-Decimal expand(double x) { return expand_any(x, 16); }
-
-void put_i(char* out, int w, int m, std::int32_t v) {
-  bool neg = v < 0;
-  // Unsigned magnitude: the most negative value has no positive twin.
-  std::uint32_t a = neg ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-  int nd = a == 0 ? 0 : count_digits(a);
-  if (nd < m) nd = m;
-  int need = nd + (neg ? 1 : 0);
-  if (need > w) return stars(out, w);
-  std::memset(out, ' ', static_cast<std::size_t>(w - need));
-  put_digits(out + w, a, m);
-  if (neg) out[w - need] = '-';
-}
-
-void put_f(char* out, int w, int d, const Decimal& x) {
-  if (x.inf || x.nan) return special(out, w, x);
-  Kept k = keep_digits(x, x.zero ? -1 : x.exp10 + d);
+// The field writers on an expansion; false, with nothing promised of OUT,
+// when the expansion is too short to settle the rounding.
+bool write_f(char* out, int w, int d, const Decimal& x) {
+  if (x.inf || x.nan) {
+    special(out, w, x);
+    return true;
+  }
+  const int keep = x.zero ? -1 : x.exp10 + d;
+  if (unsettled(x, keep)) return false;
+  Kept k = keep_digits(x, keep);
   bool neg = x.neg && !k.zero;  // a value that rounds to zero has no sign
   int X = k.zero ? 0 : k.exp10;
   int intd = X > 0 ? X : 0;
   int need = (neg ? 1 : 0) + intd + 1 + d;
-  if (need > w) return stars(out, w);
+  if (need > w) {
+    stars(out, w);
+    return true;
+  }
   bool lead0 = intd == 0 && need < w;
   if (lead0) ++need;
   char* p = out + w;
@@ -161,13 +224,21 @@ void put_f(char* out, int w, int d, const Decimal& x) {
   for (int i = intd - 1; i >= 0; --i) *--p = k.at(i);
   if (lead0) *--p = '0';
   if (neg) *--p = '-';
-  std::memset(out, ' ', static_cast<std::size_t>(p - out));
+  blanks(out, p - out);
+  return true;
 }
 
-void put_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) {
-  if (x.inf || x.nan) return special(out, w, x);
+bool write_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) {
+  if (x.inf || x.nan) {
+    special(out, w, x);
+    return true;
+  }
   int sig = k > 0 ? d + 1 : d + k;
-  if (sig <= 0 || k > d + 1) return stars(out, w);
+  if (sig <= 0 || k > d + 1) {
+    stars(out, w);
+    return true;
+  }
+  if (unsettled(x, x.zero ? -1 : sig)) return false;
   Kept kd = keep_digits(x, x.zero ? -1 : sig);
   bool neg = x.neg && !kd.zero;
   int ex = kd.zero ? 0 : kd.exp10 - k;
@@ -176,7 +247,10 @@ void put_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) 
   bool letter;
   int edig;
   if (has_e) {
-    if (count_digits(a) > e) return stars(out, w);
+    if (count_digits(a) > e) {
+      stars(out, w);
+      return true;
+    }
     letter = true;
     edig = e;
     elen = e + 2;
@@ -190,11 +264,15 @@ void put_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) 
     edig = 3;
     elen = 4;
   } else {
-    return stars(out, w);
+    stars(out, w);
+    return true;
   }
   int mlen = k > 0 ? sig + 1 : 1 + d;
   int need = (neg ? 1 : 0) + mlen + elen;
-  if (need > w) return stars(out, w);
+  if (need > w) {
+    stars(out, w);
+    return true;
+  }
   bool lead0 = k <= 0 && need < w;
   if (lead0) ++need;
   char* p = out + w;
@@ -213,26 +291,87 @@ void put_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) 
     if (lead0) *--p = '0';
   }
   if (neg) *--p = '-';
-  std::memset(out, ' ', static_cast<std::size_t>(p - out));
+  blanks(out, p - out);
+  return true;
 }
 
-void put_g(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) {
-  if (x.inf || x.nan) return special(out, w, x);
+bool write_g(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) {
+  if (x.inf || x.nan) {
+    special(out, w, x);
+    return true;
+  }
   int n = has_e ? e + 2 : 4;
   int fixed_d = -1;
   if (x.zero) {
     fixed_d = d;
   } else if (d > 0) {
+    if (unsettled(x, d)) return false;
     int N = keep_digits(x, d).exp10;
     if (N >= 0 && N <= d) fixed_d = d - N;
   }
-  if (fixed_d < 0) return put_e(out, w, d, e, has_e, k, x);
-  if (w - n <= 0) return stars(out, w);
+  if (fixed_d < 0) return write_e(out, w, d, e, has_e, k, x);
+  if (w - n <= 0) {
+    stars(out, w);
+    return true;
+  }
   // Fixed form: the scale factor does not apply, the exponent's columns stay blank.
-  put_f(out, w - n, fixed_d, x);
-  if (out[0] == '*' && out[w - n - 1] == '*') return stars(out, w);
-  std::memset(out + (w - n), ' ', static_cast<std::size_t>(n));
+  if (!write_f(out, w - n, fixed_d, x)) return false;
+  if (out[0] == '*' && out[w - n - 1] == '*') {
+    stars(out, w);
+    return true;
+  }
+  blanks(out + (w - n), n);
+  return true;
 }
+
+// The digits a field shows at most, with one more: enough to round.
+int shown_plus_one(int nd, int want) { return want < nd ? want : nd; }
+
+}  // namespace
+
+Decimal expand(float x) { return expand_to(x, 8); }
+Decimal expand(double x) { return expand_to(x, 16); }
+
+void put_i(char* out, int w, int m, std::int32_t v) {
+  bool neg = v < 0;
+  // Unsigned magnitude: the most negative value has no positive twin.
+  std::uint32_t a = neg ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  int nd = a == 0 ? 0 : count_digits(a);
+  if (nd < m) nd = m;
+  int need = nd + (neg ? 1 : 0);
+  if (need > w) return stars(out, w);
+  blanks(out, w - need);
+  put_digits(out + w, a, m);
+  if (neg) out[w - need] = '-';
+}
+
+template <class T>
+void put_f(char* out, int w, int d, T v) {
+  Decimal x;
+  if (d < 40 && expand_fixed(v, d + 1, x) && write_f(out, w, d, x)) return;
+  write_f(out, w, d, expand_to(v, precision_of<T>()));
+}
+
+template <class T>
+void put_e(char* out, int w, int d, int e, bool has_e, int k, T v) {
+  const int sig = k > 0 ? d + 1 : d + k;
+  if (sig >= 0 && write_e(out, w, d, e, has_e, k, expand_to(v, shown_plus_one(precision_of<T>(), sig + 1))))
+    return;
+  write_e(out, w, d, e, has_e, k, expand_to(v, precision_of<T>()));
+}
+
+template <class T>
+void put_g(char* out, int w, int d, int e, bool has_e, int k, T v) {
+  if (write_g(out, w, d, e, has_e, k, expand_to(v, shown_plus_one(precision_of<T>(), d + 2)))) return;
+  write_g(out, w, d, e, has_e, k, expand_to(v, precision_of<T>()));
+}
+
+template void put_f(char*, int, int, float);
+template void put_f(char*, int, int, double);
+template void put_e(char*, int, int, int, bool, int, float);
+template void put_e(char*, int, int, int, bool, int, double);
+template void put_g(char*, int, int, int, bool, int, float);
+template void put_g(char*, int, int, int, bool, int, double);
 
 int free_int(char* out, std::int32_t v) {
   bool neg = v < 0;
@@ -317,8 +456,41 @@ bool word_is(const char* w, std::size_t wn, const char* ref) {
   return true;
 }
 
+// The common field: an optional sign, then only digits, one point and an E
+// exponent, nothing else, is exactly the form std::from_chars reads; it is
+// taken in one correctly rounded conversion. A field without a point whose
+// last D digits are decimals, one with blanks, a D exponent, a sign alone
+// for an exponent, a value out of range or anything unusual goes the long
+// way, which also decides what is not a number.
+template <class T>
+bool read_plain(const char* p, std::size_t n, int d, T& v) {
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < n && (p[i] == '+' || p[i] == '-')) {
+    neg = p[i] == '-';
+    ++i;
+  }
+  if (i == n || (!(p[i] >= '0' && p[i] <= '9') && p[i] != '.')) return false;
+  bool point = false;
+  for (std::size_t j = i; j < n; ++j) {
+    const char c = p[j];
+    if (c == '.') {
+      point = true;
+    } else if (!((c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '+' || c == '-')) {
+      return false;
+    }
+  }
+  if (!point && d > 0) return false;
+  T r{};
+  const auto res = std::from_chars(p + i, p + n, r, std::chars_format::general);
+  if (res.ec != std::errc() || res.ptr != p + n) return false;
+  v = neg ? -r : r;
+  return true;
+}
+
 template <class T>
 int read_real_any(const char* p, std::size_t n, int d, T& v) {
+  if (read_plain(p, n, d, v)) return 0;
   std::size_t i = 0;
   auto skip = [&] {
     while (i < n && (p[i] == ' ' || p[i] == '\t')) ++i;

@@ -18,13 +18,16 @@
 namespace scanlib::fields {
 
 // Decimal expansion: value = 0.D1 D2 ... Dn times 10^exp10 (D1 non-zero
-// unless the value is zero).
+// unless the value is zero). ND is the precision the field rules round to
+// (8 or 16 significant digits); N, the digits held, is ND for the full
+// expansion and fewer when a field needs fewer (below).
 struct Decimal {
   bool neg = false;   // sign bit set (also for a negative zero or a NaN)
   bool inf = false;
   bool nan = false;
   bool zero = false;
   int nd = 0;         // 8 or 16
+  int n = 0;          // digits held, at most ND
   int exp10 = 0;
   char dig[17] = {};
 };
@@ -33,10 +36,20 @@ Decimal expand(float x);
 Decimal expand(double x);
 
 // Each writer fills exactly W characters at OUT (W <= layout::MAX_FIELD).
+//
+// A real field costs one correctly rounded conversion: to one digit more
+// than the field shows, not to all 8 or 16. Rounding that expansion half up
+// at the shown digit gives what rounding the 8- or 16-digit expansion does,
+// except when the digits past the shown one are exactly 5 and zeros (the
+// value lies within one unit of the extra digit of a rounding boundary);
+// then, and only then, the field is written again from the full expansion.
 void put_i(char* out, int w, int m, std::int32_t v);
-void put_f(char* out, int w, int d, const Decimal& x);
-void put_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x);
-void put_g(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x);
+template <class T>
+void put_f(char* out, int w, int d, T v);
+template <class T>
+void put_e(char* out, int w, int d, int e, bool has_e, int k, T v);
+template <class T>
+void put_g(char* out, int w, int d, int e, bool has_e, int k, T v);
 
 // Free-format items, written at OUT; the return is the count of characters
 // (at most FREE_MAX). Integers and reals begin with their blank and sign

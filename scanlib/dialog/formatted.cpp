@@ -190,11 +190,12 @@ void FormattedWrite::integer(std::int32_t v) {
 
 namespace {
 
-void put_real(char* out, const Item& it, int scale, const fields::Decimal& x) {
+template <class T>
+void put_real(char* out, const Item& it, int scale, T v) {
   switch (it.op()) {
-    case Op::F: return fields::put_f(out, it.w(), it.d(), x);
-    case Op::E: return fields::put_e(out, it.w(), it.d(), it.e(), it.has(Item::HAS_W), scale, x);
-    default: return fields::put_g(out, it.w(), it.d(), it.e(), it.has(Item::HAS_W), scale, x);
+    case Op::F: return fields::put_f(out, it.w(), it.d(), v);
+    case Op::E: return fields::put_e(out, it.w(), it.d(), it.e(), it.has(Item::HAS_W), scale, v);
+    default: return fields::put_g(out, it.w(), it.d(), it.e(), it.has(Item::HAS_W), scale, v);
   }
 }
 
@@ -202,12 +203,12 @@ void put_real(char* out, const Item& it, int scale, const fields::Decimal& x) {
 
 void FormattedWrite::real(float v) {
   const Item& it = next_data();
-  put_real(reserve(it.w()), it, scale_, fields::expand(v));
+  put_real(reserve(it.w()), it, scale_, v);
 }
 
 void FormattedWrite::real(double v) {
   const Item& it = next_data();
-  put_real(reserve(it.w()), it, scale_, fields::expand(v));
+  put_real(reserve(it.w()), it, scale_, v);
 }
 
 int FormattedWrite::finish() {

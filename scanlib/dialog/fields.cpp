@@ -65,7 +65,10 @@ Decimal expand_to(T x, int m) {
 
 // The value correctly rounded to DECIMALS places, as an expansion; false
 // when that takes more significant digits than ND (the field then needs the
-// full expansion, whose digits past ND count as zeros).
+// full expansion, whose digits past ND count as zeros). When the value has
+// no more than DECIMALS places (X times 2^DECIMALS is a whole number, so X
+// times 10^DECIMALS is one too), nothing was rounded: the expansion is as
+// good as the full one for any rounding it can settle.
 template <class T>
 bool expand_fixed(T x, int decimals, Decimal& r) {
   if (special_kind(x, r)) return true;
@@ -99,6 +102,9 @@ bool expand_fixed(T x, int decimals, Decimal& r) {
   }
   r.n = n;
   r.exp10 = point - lead;
+  // A power of two scales exactly (the value is far from overflowing here).
+  const T scaled = std::fabs(x) * static_cast<T>(std::uint64_t{1} << decimals);
+  r.exact = scaled == std::trunc(scaled);
   return true;
 }
 
@@ -116,7 +122,7 @@ struct Kept {
 // the digits it holds from there on are exactly 5 and zeros, or when it
 // holds no digit there at all.
 bool unsettled(const Decimal& x, int keep) {
-  if (x.n >= x.nd || x.zero || keep < 0) return false;
+  if (x.n >= x.nd || x.exact || x.zero || keep < 0) return false;
   if (keep >= x.n) return true;
   if (x.dig[keep] != '5') return false;
   for (int i = keep + 1; i < x.n; ++i)
@@ -138,12 +144,13 @@ Kept keep_digits(const Decimal& x, int keep) {
   }
   k.zero = false;
   k.exp10 = x.exp10;
+  // The whole array: a copy of fixed size costs two moves, not a call.
+  static_assert(sizeof k.dig == sizeof x.dig);
+  std::memcpy(k.dig, x.dig, sizeof k.dig);
   if (keep >= x.n) {
-    std::memcpy(k.dig, x.dig, static_cast<std::size_t>(x.n));
     k.n = x.n;
     return k;
   }
-  std::memcpy(k.dig, x.dig, static_cast<std::size_t>(keep));
   k.n = keep;
   if (x.dig[keep] >= '5') {
     int i = keep - 1;
@@ -160,8 +167,20 @@ Kept keep_digits(const Decimal& x, int keep) {
 
 void stars(char* out, int w) { std::memset(out, '*', static_cast<std::size_t>(w)); }
 
+// Short runs of blanks in front of a field, stored in pieces of fixed size:
+// a loop here would become a call to memset, which costs more than the run.
 void blanks(char* out, std::ptrdiff_t n) {
-  for (std::ptrdiff_t i = 0; i < n; ++i) out[i] = ' ';
+  static constexpr char eight[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  for (; n >= 8; n -= 8, out += 8) std::memcpy(out, eight, 8);
+  if (n & 4) {
+    std::memcpy(out, eight, 4);
+    out += 4;
+  }
+  if (n & 2) {
+    std::memcpy(out, eight, 2);
+    out += 2;
+  }
+  if (n & 1) *out = ' ';
 }
 
 void special(char* out, int w, const Decimal& x) {

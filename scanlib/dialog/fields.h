@@ -29,6 +29,7 @@ struct Decimal {
   int nd = 0;         // 8 or 16
   int n = 0;          // digits held, at most ND
   int exp10 = 0;
+  bool exact = false;  // the N digits are the value's own, nothing rounded
   char dig[17] = {};
 };
 

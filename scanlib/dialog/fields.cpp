@@ -18,6 +18,27 @@ constexpr int precision_of() {
   return sizeof(T) == 4 ? 8 : 16;
 }
 
+constexpr std::uint64_t POW10[20] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL,
+                                     100000000000000000ULL,
+                                     1000000000000000000ULL,
+                                     10000000000000000000ULL};
+
 // The sign and the kinds of value that have no digits.
 template <class T>
 bool special_kind(T x, Decimal& r) {
@@ -33,26 +54,101 @@ bool special_kind(T x, Decimal& r) {
   }
   if (x == 0) {
     r.zero = true;
-    r.n = r.nd;
     std::memset(r.dig, '0', static_cast<std::size_t>(r.nd));
     return true;
   }
   return false;
 }
 
-// The first M significant digits (M <= ND), correctly rounded from the
-// exact binary value.
+// The expansion of a finite value that is not zero by whole-number
+// arithmetic: the value is M times 2^E2 exactly, so M times 10^S times 2^E2
+// is the value scaled to ND digits before the point, and a shift splits it
+// into those digits and the exact rest, which rounds the last digit
+// correctly (an exact half to even, as every correctly rounded conversion
+// does). False for the values whose scaled form does not fit 128 bits (very
+// large, very small and subnormal values); they take the library's
+// conversion.
 template <class T>
-Decimal expand_to(T x, int m) {
+bool expand_exact(T x, Decimal& r) {
+  using u128 = unsigned __int128;
+  std::uint64_t mant = 0;
+  int e2 = 0;
+  if constexpr (sizeof(T) == 4) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &x, 4);
+    const int be = static_cast<int>((b >> 23) & 0xFFu);
+    mant = b & 0x7FFFFFu;
+    if (be == 0) return false;
+    mant |= 0x800000u;
+    e2 = be - 150;
+  } else {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &x, 8);
+    const int be = static_cast<int>((b >> 52) & 0x7FFu);
+    mant = b & ((std::uint64_t{1} << 52) - 1);
+    if (be == 0) return false;
+    mant |= std::uint64_t{1} << 52;
+    e2 = be - 1075;
+  }
+  const int nd = r.nd;
+  // The value lies in [2^(L-1), 2^L); 78913 / 2^18 is just below log10(2),
+  // so the estimate of the digits before the point is at most one short.
+  const int L = (sizeof(T) == 4 ? 24 : 53) + e2;
+  int e10 = (((L - 1) * 78913) >> 18) + 1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int sc = nd - e10;
+    if (sc < 0 || sc > 19) return false;
+    const u128 n = static_cast<u128>(mant) * POW10[sc];
+    u128 q = 0;
+    bool up = false;
+    if (e2 >= 0) {
+      if (e2 > 10) return false;  // n has at most 117 bits
+      q = n << e2;
+    } else {
+      const int sh = -e2;
+      if (sh > 127) return false;
+      q = n >> sh;
+      const u128 rest = n & ((u128{1} << sh) - 1);
+      const u128 half = u128{1} << (sh - 1);
+      up = rest > half || (rest == half && (q & 1) != 0);
+    }
+    if (q >= POW10[nd]) {
+      ++e10;
+      continue;
+    }
+    if (q < POW10[nd - 1]) {
+      --e10;
+      continue;
+    }
+    std::uint64_t dgt = static_cast<std::uint64_t>(q) + (up ? 1 : 0);
+    if (dgt == POW10[nd]) {
+      dgt = POW10[nd - 1];
+      ++e10;
+    }
+    for (int i = nd - 1; i >= 0; --i) {
+      r.dig[i] = static_cast<char>('0' + dgt % 10);
+      dgt /= 10;
+    }
+    r.exp10 = e10;
+    return true;
+  }
+  return false;
+}
+
+// The first ND significant digits, correctly rounded from the exact binary
+// value.
+template <class T>
+Decimal expand_any(T x) {
   Decimal r;
   if (special_kind(x, r)) return r;
-  r.n = m;
+  if (expand_exact(std::fabs(x), r)) return r;
+  const int m = r.nd;
   // d.dddddd...e+XX
   char buf[48];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, m - 1);
   const char* p = buf;
   r.dig[0] = *p++;
-  if (m > 1) ++p;  // the point
+  ++p;  // the point
   for (int i = 1; i < m; ++i) r.dig[i] = *p++;
   ++p;  // 'e'
   bool eneg = *p == '-';
@@ -61,51 +157,6 @@ Decimal expand_to(T x, int m) {
   while (p < res.ptr) ex = ex * 10 + (*p++ - '0');
   r.exp10 = (eneg ? -ex : ex) + 1;
   return r;
-}
-
-// The value correctly rounded to DECIMALS places, as an expansion; false
-// when that takes more significant digits than ND (the field then needs the
-// full expansion, whose digits past ND count as zeros). When the value has
-// no more than DECIMALS places (X times 2^DECIMALS is a whole number, so X
-// times 10^DECIMALS is one too), nothing was rounded: the expansion is as
-// good as the full one for any rounding it can settle.
-template <class T>
-bool expand_fixed(T x, int decimals, Decimal& r) {
-  if (special_kind(x, r)) return true;
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, decimals);
-  if (res.ec != std::errc()) return false;
-  int point = 0;        // digits in front of the point
-  int lead = 0;         // zeros in front of the first significant digit
-  int n = 0;
-  bool seen = false, after = false;
-  for (const char* p = buf; p < res.ptr; ++p) {
-    if (*p == '.') {
-      after = true;
-      continue;
-    }
-    if (!after) ++point;
-    if (!seen && *p == '0') {
-      ++lead;
-      continue;
-    }
-    seen = true;
-    if (n == r.nd) return false;
-    r.dig[n++] = *p;
-  }
-  if (n == 0) {
-    // Below half a unit of the last place: the field shows a zero.
-    r.n = 1;
-    r.dig[0] = '0';
-    r.exp10 = -(decimals - 1);
-    return true;
-  }
-  r.n = n;
-  r.exp10 = point - lead;
-  // A power of two scales exactly (the value is far from overflowing here).
-  const T scaled = std::fabs(x) * static_cast<T>(std::uint64_t{1} << decimals);
-  r.exact = scaled == std::trunc(scaled);
-  return true;
 }
 
 // The expansion rounded half up to KEEP significant digits; the digits past
@@ -117,18 +168,6 @@ struct Kept {
   bool zero = true;
   char at(int i) const { return (i >= 0 && i < n) ? dig[i] : '0'; }
 };
-
-// An expansion shorter than ND cannot settle a rounding at KEEP digits when
-// the digits it holds from there on are exactly 5 and zeros, or when it
-// holds no digit there at all.
-bool unsettled(const Decimal& x, int keep) {
-  if (x.n >= x.nd || x.exact || x.zero || keep < 0) return false;
-  if (keep >= x.n) return true;
-  if (x.dig[keep] != '5') return false;
-  for (int i = keep + 1; i < x.n; ++i)
-    if (x.dig[i] != '0') return false;
-  return true;
-}
 
 Kept keep_digits(const Decimal& x, int keep) {
   Kept k;
@@ -147,8 +186,8 @@ Kept keep_digits(const Decimal& x, int keep) {
   // The whole array: a copy of fixed size costs two moves, not a call.
   static_assert(sizeof k.dig == sizeof x.dig);
   std::memcpy(k.dig, x.dig, sizeof k.dig);
-  if (keep >= x.n) {
-    k.n = x.n;
+  if (keep >= x.nd) {
+    k.n = x.nd;
     return k;
   }
   k.n = keep;
@@ -217,23 +256,19 @@ int count_digits(std::uint32_t a) {
   return n;
 }
 
-// The field writers on an expansion; false, with nothing promised of OUT,
-// when the expansion is too short to settle the rounding.
-bool write_f(char* out, int w, int d, const Decimal& x) {
+// The field writers on an expansion.
+void write_f(char* out, int w, int d, const Decimal& x) {
   if (x.inf || x.nan) {
-    special(out, w, x);
-    return true;
+    return special(out, w, x);
   }
   const int keep = x.zero ? -1 : x.exp10 + d;
-  if (unsettled(x, keep)) return false;
   Kept k = keep_digits(x, keep);
   bool neg = x.neg && !k.zero;  // a value that rounds to zero has no sign
   int X = k.zero ? 0 : k.exp10;
   int intd = X > 0 ? X : 0;
   int need = (neg ? 1 : 0) + intd + 1 + d;
   if (need > w) {
-    stars(out, w);
-    return true;
+    return stars(out, w);
   }
   bool lead0 = intd == 0 && need < w;
   if (lead0) ++need;
@@ -244,20 +279,16 @@ bool write_f(char* out, int w, int d, const Decimal& x) {
   if (lead0) *--p = '0';
   if (neg) *--p = '-';
   blanks(out, p - out);
-  return true;
 }
 
-bool write_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) {
+void write_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) {
   if (x.inf || x.nan) {
-    special(out, w, x);
-    return true;
+    return special(out, w, x);
   }
   int sig = k > 0 ? d + 1 : d + k;
   if (sig <= 0 || k > d + 1) {
-    stars(out, w);
-    return true;
+    return stars(out, w);
   }
-  if (unsettled(x, x.zero ? -1 : sig)) return false;
   Kept kd = keep_digits(x, x.zero ? -1 : sig);
   bool neg = x.neg && !kd.zero;
   int ex = kd.zero ? 0 : kd.exp10 - k;
@@ -267,8 +298,7 @@ bool write_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x
   int edig;
   if (has_e) {
     if (count_digits(a) > e) {
-      stars(out, w);
-      return true;
+      return stars(out, w);
     }
     letter = true;
     edig = e;
@@ -283,14 +313,12 @@ bool write_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x
     edig = 3;
     elen = 4;
   } else {
-    stars(out, w);
-    return true;
+    return stars(out, w);
   }
   int mlen = k > 0 ? sig + 1 : 1 + d;
   int need = (neg ? 1 : 0) + mlen + elen;
   if (need > w) {
-    stars(out, w);
-    return true;
+    return stars(out, w);
   }
   bool lead0 = k <= 0 && need < w;
   if (lead0) ++need;
@@ -311,45 +339,36 @@ bool write_e(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x
   }
   if (neg) *--p = '-';
   blanks(out, p - out);
-  return true;
 }
 
-bool write_g(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) {
+void write_g(char* out, int w, int d, int e, bool has_e, int k, const Decimal& x) {
   if (x.inf || x.nan) {
-    special(out, w, x);
-    return true;
+    return special(out, w, x);
   }
   int n = has_e ? e + 2 : 4;
   int fixed_d = -1;
   if (x.zero) {
     fixed_d = d;
   } else if (d > 0) {
-    if (unsettled(x, d)) return false;
     int N = keep_digits(x, d).exp10;
     if (N >= 0 && N <= d) fixed_d = d - N;
   }
   if (fixed_d < 0) return write_e(out, w, d, e, has_e, k, x);
   if (w - n <= 0) {
-    stars(out, w);
-    return true;
+    return stars(out, w);
   }
   // Fixed form: the scale factor does not apply, the exponent's columns stay blank.
-  if (!write_f(out, w - n, fixed_d, x)) return false;
+  write_f(out, w - n, fixed_d, x);
   if (out[0] == '*' && out[w - n - 1] == '*') {
-    stars(out, w);
-    return true;
+    return stars(out, w);
   }
   blanks(out + (w - n), n);
-  return true;
 }
-
-// The digits a field shows at most, with one more: enough to round.
-int shown_plus_one(int nd, int want) { return want < nd ? want : nd; }
 
 }  // namespace
 
-Decimal expand(float x) { return expand_to(x, 8); }
-Decimal expand(double x) { return expand_to(x, 16); }
+Decimal expand(float x) { return expand_any(x); }
+Decimal expand(double x) { return expand_any(x); }
 
 void put_i(char* out, int w, int m, std::int32_t v) {
   bool neg = v < 0;
@@ -366,23 +385,17 @@ void put_i(char* out, int w, int m, std::int32_t v) {
 
 template <class T>
 void put_f(char* out, int w, int d, T v) {
-  Decimal x;
-  if (d < 40 && expand_fixed(v, d + 1, x) && write_f(out, w, d, x)) return;
-  write_f(out, w, d, expand_to(v, precision_of<T>()));
+  write_f(out, w, d, expand_any(v));
 }
 
 template <class T>
 void put_e(char* out, int w, int d, int e, bool has_e, int k, T v) {
-  const int sig = k > 0 ? d + 1 : d + k;
-  if (sig >= 0 && write_e(out, w, d, e, has_e, k, expand_to(v, shown_plus_one(precision_of<T>(), sig + 1))))
-    return;
-  write_e(out, w, d, e, has_e, k, expand_to(v, precision_of<T>()));
+  write_e(out, w, d, e, has_e, k, expand_any(v));
 }
 
 template <class T>
 void put_g(char* out, int w, int d, int e, bool has_e, int k, T v) {
-  if (write_g(out, w, d, e, has_e, k, expand_to(v, shown_plus_one(precision_of<T>(), d + 2)))) return;
-  write_g(out, w, d, e, has_e, k, expand_to(v, precision_of<T>()));
+  write_g(out, w, d, e, has_e, k, expand_any(v));
 }
 
 template void put_f(char*, int, int, float);

@@ -18,18 +18,14 @@
 namespace scanlib::fields {
 
 // Decimal expansion: value = 0.D1 D2 ... Dn times 10^exp10 (D1 non-zero
-// unless the value is zero). ND is the precision the field rules round to
-// (8 or 16 significant digits); N, the digits held, is ND for the full
-// expansion and fewer when a field needs fewer (below).
+// unless the value is zero).
 struct Decimal {
   bool neg = false;   // sign bit set (also for a negative zero or a NaN)
   bool inf = false;
   bool nan = false;
   bool zero = false;
   int nd = 0;         // 8 or 16
-  int n = 0;          // digits held, at most ND
   int exp10 = 0;
-  bool exact = false;  // the N digits are the value's own, nothing rounded
   char dig[17] = {};
 };
 
@@ -37,13 +33,9 @@ Decimal expand(float x);
 Decimal expand(double x);
 
 // Each writer fills exactly W characters at OUT (W <= layout::MAX_FIELD).
-//
-// A real field costs one correctly rounded conversion: to one digit more
-// than the field shows, not to all 8 or 16. Rounding that expansion half up
-// at the shown digit gives what rounding the 8- or 16-digit expansion does,
-// except when the digits past the shown one are exactly 5 and zeros (the
-// value lies within one unit of the extra digit of a rounding boundary);
-// then, and only then, the field is written again from the full expansion.
+// A real field costs one correctly rounded conversion of the value to its 8
+// or 16 digits, done in whole-number arithmetic for all but very large,
+// very small and subnormal values.
 void put_i(char* out, int w, int m, std::int32_t v);
 template <class T>
 void put_f(char* out, int w, int d, T v);

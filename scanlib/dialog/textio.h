@@ -187,12 +187,17 @@ const char* runtime_check(std::string_view text, layout::Table& table, const lay
 
 }  // namespace textio_detail
 
-// A layout written in the code, parsed and checked against the kinds of the
-// statement's values while the code is compiled.
+// A layout composed while the program runs, written runtime_layout{text}
+// where a statement takes its layout (see the head of this file).
 struct runtime_layout {
   std::string_view text;
 };
 
+// The layout of a statement whose values are of the kinds K. Made from a
+// literal or a named constant, it is parsed and checked against K while the
+// code is compiled (consteval): a fault calls one of the functions above,
+// which stops the build with the layout in the compiler's notes. What the
+// statement receives is the parsed table alone.
 template <layout::Kind... K>
 class basic_layout {
  public:

@@ -24,6 +24,10 @@ namespace {
 #elif defined(FAULT_READ_TYPE)
   // A text read into an integer.
   read_fmt(1, "A,F5.0", name, n);
+#elif defined(FAULT_AFTER_RESTART)
+  // Right for the first line; the layout starts again at its group, where
+  // the text meets the I item.
+  write_fmt(2, "A,(I5)", name, n, n, name);
 #elif defined(FAULT_NO_ITEM)
   // A value and no item to take it, even when the layout starts again.
   write_fmt(2, "1X,2X", n);

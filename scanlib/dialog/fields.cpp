@@ -39,6 +39,41 @@ constexpr std::uint64_t POW10[20] = {1ULL,
                                      1000000000000000000ULL,
                                      10000000000000000000ULL};
 
+// 10^k for k = -40 .. 40, near enough to choose between two guesses of a
+// value's decimal exponent (a wrong choice costs one more try, no more).
+struct Tens {
+  double v[81] = {};
+  constexpr Tens() {
+    v[40] = 1.0;
+    for (int k = 1; k <= 40; ++k) {
+      v[40 + k] = v[39 + k] * 10.0;
+      v[40 - k] = v[41 - k] / 10.0;
+    }
+  }
+};
+constexpr Tens TENS;
+
+// "00" to "99", for writing digits two at a time.
+struct Pairs {
+  char c[200] = {};
+  constexpr Pairs() {
+    for (int i = 0; i < 100; ++i) {
+      c[2 * i] = static_cast<char>('0' + i / 10);
+      c[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr Pairs PAIRS;
+
+// Eight digits of V (below 10^8) at P.
+void eight_digits(char* p, std::uint32_t v) {
+  const std::uint32_t hi = v / 10000, lo = v % 10000;
+  std::memcpy(p, PAIRS.c + 2 * (hi / 100), 2);
+  std::memcpy(p + 2, PAIRS.c + 2 * (hi % 100), 2);
+  std::memcpy(p + 4, PAIRS.c + 2 * (lo / 100), 2);
+  std::memcpy(p + 6, PAIRS.c + 2 * (lo % 100), 2);
+}
+
 // The sign and the kinds of value that have no digits.
 template <class T>
 bool special_kind(T x, Decimal& r) {
@@ -95,6 +130,7 @@ bool expand_exact(T x, Decimal& r) {
   // so the estimate of the digits before the point is at most one short.
   const int L = (sizeof(T) == 4 ? 24 : 53) + e2;
   int e10 = (((L - 1) * 78913) >> 18) + 1;
+  if (e10 >= -40 && e10 <= 40 && static_cast<double>(x) >= TENS.v[40 + e10]) ++e10;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int sc = nd - e10;
     if (sc < 0 || sc > 19) return false;
@@ -125,9 +161,11 @@ bool expand_exact(T x, Decimal& r) {
       dgt = POW10[nd - 1];
       ++e10;
     }
-    for (int i = nd - 1; i >= 0; --i) {
-      r.dig[i] = static_cast<char>('0' + dgt % 10);
-      dgt /= 10;
+    if (nd == 8) {
+      eight_digits(r.dig, static_cast<std::uint32_t>(dgt));
+    } else {
+      eight_digits(r.dig, static_cast<std::uint32_t>(dgt / 100000000u));
+      eight_digits(r.dig + 8, static_cast<std::uint32_t>(dgt % 100000000u));
     }
     r.exp10 = e10;
     return true;

@@ -178,6 +178,22 @@ int read_line(int unit, Line& line) {
     std::size_t avail = u->len - u->pos;
     const char* nl = static_cast<const char*>(std::memchr(b, '\n', avail));
     std::size_t take = nl ? static_cast<std::size_t>(nl - b) : avail;
+    // The common piece, without tabs and with a carriage return at most at
+    // its end, is copied whole.
+    const char* cr = static_cast<const char*>(std::memchr(b, '\r', take));
+    if ((cr == nullptr || cr == b + take - 1) && std::memchr(b, '\t', take) == nullptr) {
+      const std::size_t keep = cr == nullptr ? take : take - 1;
+      if (col + keep <= LINE_CAPACITY) {
+        std::memcpy(g_line + col, b, keep);
+        col += keep;
+        u->pos += take;
+        if (nl) {
+          ++u->pos;
+          break;
+        }
+        continue;
+      }
+    }
     for (std::size_t i = 0; i < take; ++i) {
       char c = b[i];
       if (c == '\r') continue;

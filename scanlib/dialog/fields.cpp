@@ -540,17 +540,9 @@ bool read_plain(const char* p, std::size_t n, int d, T& v) {
     neg = p[i] == '-';
     ++i;
   }
+  // A digit or the point first: no word (INF, NAN) takes this way.
   if (i == n || (!(p[i] >= '0' && p[i] <= '9') && p[i] != '.')) return false;
-  bool point = false;
-  for (std::size_t j = i; j < n; ++j) {
-    const char c = p[j];
-    if (c == '.') {
-      point = true;
-    } else if (!((c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '+' || c == '-')) {
-      return false;
-    }
-  }
-  if (!point && d > 0) return false;
+  if (d > 0 && std::memchr(p + i, '.', n - i) == nullptr) return false;
   T r{};
   const auto res = std::from_chars(p + i, p + n, r, std::chars_format::general);
   if (res.ec != std::errc() || res.ptr != p + n) return false;

@@ -153,9 +153,14 @@ bool ListRead::next(bool text_item, const char*& p, std::size_t& n) {
     slash_ = true;
     return false;
   }
-  // A repeat count: digits and "*".
+  // A repeat count: digits and "*" (looked for only in a value that has a
+  // "*" before its end).
   std::size_t q = pos_;
-  while (q < n_ && line_[q] >= '0' && line_[q] <= '9') ++q;
+  std::size_t end = pos_;
+  while (end < n_ && !ends(line_[end])) ++end;
+  if (std::memchr(line_ + pos_, '*', end - pos_) != nullptr) {
+    while (q < n_ && line_[q] >= '0' && line_[q] <= '9') ++q;
+  }
   std::int32_t r = 1;
   if (q > pos_ && q < n_ && line_[q] == '*') {
     std::uint32_t rr = 0;
@@ -193,7 +198,11 @@ bool ListRead::next(bool text_item, const char*& p, std::size_t& n) {
     n = k;
   } else {
     const std::size_t s = pos_;
-    while (pos_ < n_ && !ends(line_[pos_])) ++pos_;
+    if (r == 1) {
+      pos_ = end;  // the end of the value found above
+    } else {
+      while (pos_ < n_ && !ends(line_[pos_])) ++pos_;
+    }
     if (pos_ == n_ && cut_) {
       ios_ = IOS_LINE_TOO_LONG;
       return false;

@@ -17,7 +17,10 @@ same size with plain read/write and std::to_chars / std::from_chars. Program
 and floor run in turn, R times each (default 7); the medians of processor
 time (user and system) are compared, and those of wall time shown beside.
 The machine may be shared: alternation and medians keep the ratio fair, but
-the absolute times are only indicative.
+the absolute times are only indicative. timefilt's peak resident memory is
+taken on 1,000, N/10 and N records: it must not grow with the records; a
+file of 1,000 records leaves part of the fixed 256 KiB input and output
+buffers untouched, which is all that separates its peak from the others.
 
 DIR defaults to build/ at the top of the repository; it is configured and
 the programs are built when needed.
@@ -98,10 +101,12 @@ def main():
         ifgs = os.path.join(work, "ifgs.scn")
         records = os.path.join(work, "records.txt")
         few = os.path.join(work, "few.txt")
+        mid = os.path.join(work, "mid.txt")
         quietly([floor, "make-spectra", spectra])
         quietly([floor, "make-ifgs", ifgs])
         quietly([floor, "make-records", records, str(args.records)])
         quietly([floor, "make-records", few, "1000"])
+        quietly([floor, "make-records", mid, str(args.records // 10)])
 
         rows = [
             ("wavelist", ["L", ",,", "R", "1,10", "0,0"], "#WAVELIST     - OK", spectra),
@@ -116,7 +121,7 @@ def main():
 
         tf = os.path.join(binp, "timefilt")
         peaks = {}
-        for label, inp in (("1000", few), (str(args.records), records)):
+        for label, inp in (("1000", few), (str(args.records // 10), mid), (str(args.records), records)):
             out = os.path.join(work, "rss.out")
             peaks[label] = max(spawn(floor, [tf], "\n".join([inp, fresh(out), "Y", "10"]) + "\n")[1]
                                for _ in range(3))
@@ -133,12 +138,15 @@ def main():
         print("  %-9s processor: program %6.3f s  floor %6.3f s  ratio %.2f   "
               "wall: %6.3f s / %6.3f s  ratio %.2f   (%d bytes written)"
               % (name, p[1], f[1], ratio, p[0], f[0], p[0] / f[0], size))
-    small, big = peaks["1000"], peaks[str(args.records)]
-    print("  timefilt peak resident: %d KB for 1000 records, %d KB for %d records" %
-          (small, big, args.records))
-    print("  goals: every ratio within %.1f (%s), the same peak (%s)"
+    small, tenth, big = peaks["1000"], peaks[str(args.records // 10)], peaks[str(args.records)]
+    print("  timefilt peak resident: %d KB for 1000 records, %d KB for %d, %d KB for %d" %
+          (small, tenth, args.records // 10, big, args.records))
+    # A small file touches only part of the fixed input and output buffers
+    # (256 KiB each); beyond that the peak must not move.
+    print("  goals: every ratio within %.1f (%s); a peak that does not grow with the records,"
+          " beyond the pages of the two unit buffers a small file leaves untouched (%s)"
           % (GOAL, "met" if worst <= GOAL else "NOT met",
-             "met" if abs(big - small) <= 256 else "NOT met"))
+             "met" if big - tenth <= 64 and big - small <= 512 + 64 else "NOT met"))
 
 
 if __name__ == "__main__":

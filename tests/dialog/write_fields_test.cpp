@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "scanlib/dialog/fields.h"
 #include "scanlib/dialog/textio.h"
 
 namespace {
@@ -147,6 +150,61 @@ TEST(WriteFields, Texts) {
   EXPECT_EQ(std::string(buf, 6), "   abc");
   scanlib::write_fmt(std::span<char>(buf), "A2,A", "abc", "xyz");
   EXPECT_EQ(std::string(buf, 6), "abxyz ");
+}
+
+// The 8- or 16-digit expansion every real field starts from is worked out in
+// whole numbers; it must be the correctly rounded one that the standard
+// library's conversion gives, at the edges of its range (powers of ten,
+// carries into a new digit, subnormals, the largest values) and on values
+// spread over every exponent.
+template <class T>
+std::string library_digits(T x) {
+  const int nd = sizeof(T) == 4 ? 8 : 16;
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, nd - 1);
+  std::string text(buf, r.ptr);
+  const std::size_t e = text.find('e');
+  const int exp10 = std::stoi(text.substr(e + 1)) + 1;
+  text.erase(e);
+  text.erase(1, 1);  // the point
+  return text + " E" + std::to_string(exp10);
+}
+
+template <class T>
+std::string own_digits(T x) {
+  const scanlib::fields::Decimal d = scanlib::fields::expand(x);
+  return std::string(d.dig, static_cast<std::size_t>(d.nd)) + " E" + std::to_string(d.exp10);
+}
+
+template <class T, class Bits>
+void expansions_agree(std::uint64_t seed) {
+  std::vector<T> values;
+  for (int k = -45; k <= 38; ++k) {
+    const T p = static_cast<T>(std::pow(10.0L, k));
+    values.insert(values.end(), {p, std::nextafter(p, T(0)), std::nextafter(p, T(1e30))});
+  }
+  values.insert(values.end(), {std::numeric_limits<T>::max(), std::numeric_limits<T>::min(),
+                               std::numeric_limits<T>::denorm_min(), T(9.99999995), T(0.1),
+                               T(2.675), T(1000.0005), T(4596.0625)});
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const Bits b = static_cast<Bits>(seed >> (64 - 8 * sizeof(Bits)));
+    T x;
+    std::memcpy(&x, &b, sizeof x);
+    if (std::isfinite(x) && x != 0) values.push_back(x);
+  }
+  int bad = 0;
+  for (T x : values) {
+    if (x == 0 || !std::isfinite(x)) continue;
+    if (own_digits(x) != library_digits(x) && ++bad <= 5)
+      ADD_FAILURE() << "value " << static_cast<double>(x) << ": " << own_digits(x) << " instead of "
+                    << library_digits(x);
+  }
+}
+
+TEST(WriteFields, ExpansionIsTheCorrectlyRoundedOne) {
+  expansions_agree<float, std::uint32_t>(1);
+  expansions_agree<double, std::uint64_t>(2);
 }
 
 }  // namespace

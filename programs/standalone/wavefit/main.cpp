@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "programs/standalone/lsq.h"
+#include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
 
 namespace wavefit {
@@ -36,7 +37,7 @@ constexpr std::string_view POINT_LINE =
     R"(1X," CM-1=",F9.3," SCM-1=",F8.3," ORIG=",F8.3," DIFF=",F6.3)";
 
 constexpr std::size_t NAME_LENGTH = 128;
-using Name = std::array<char, NAME_LENGTH>;
+using Name = scanlib::FileNameOf<NAME_LENGTH>;
 
 // The table holds at most MAXPTS pairs; the model has NCOEF terms.
 constexpr std::int32_t MAXPTS = 500;
@@ -49,7 +50,7 @@ constexpr float TAU = 0.0f;
 void ask_and_open(std::string_view prompt, Name& name, int unit, bool create_new) {
   scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", {prompt});
   if (scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", {name}) != 0) scanlib::stop_run("");
-  const int ios = scanlib::open_unit(unit, std::string_view(name.data(), name.size()),
+  const int ios = scanlib::open_unit(unit, scanlib::text_of(name),
                                      scanlib::FileKind::Text, create_new);
   if (ios != 0) scanlib::io_fail_status(unit, ios, "OPEN");
 }

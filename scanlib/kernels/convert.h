@@ -59,4 +59,10 @@ constexpr std::int32_t wrap_i4(std::int64_t v) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
 }
 
+// A + B modulo 2^32 for any 64-bit B: sums and differences of header words
+// wrap like the stored four-byte words instead of overflowing.
+constexpr std::int32_t wrap_add(std::int32_t a, std::int64_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint64_t>(b));
+}
+
 }  // namespace scanlib

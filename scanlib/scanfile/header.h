@@ -19,6 +19,8 @@
 #include <span>
 #include <string_view>
 
+#include "scanlib/kernels/convert.h"   // wrap_add, for sums of header words
+
 namespace scanlib {
 
 using SCNHDR = std::array<std::int32_t, 224>;
@@ -147,12 +149,6 @@ constexpr std::int32_t& hw(SCNHDR& h, int word) {
 constexpr const std::int32_t& hw(const SCNHDR& h, int word) {
   if (word < 1 || word > HDR_WORDS) header_word_out_of_range(word);
   return h[static_cast<std::size_t>(word - 1)];
-}
-
-// Integer sums and differences of header words wrap around like the stored
-// four-byte words instead of overflowing: A + B modulo 2**32, never undefined.
-constexpr std::int32_t wrap_add(std::int32_t a, std::int64_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint64_t>(b));
 }
 
 // The keyword table: entry i (numbered from 1, stored at i-1) names word i;

@@ -105,7 +105,7 @@ struct Run {
 using scanlib::clamp_i4;
 
 // Header counts are four-byte integers and add with wrap-around.
-std::int32_t add_i4(std::int32_t a, std::int32_t b) { return scanlib::wrap_i4(std::int64_t{a} + b); }
+std::int32_t add_i4(std::int32_t a, std::int32_t b) { return scanlib::wrap_add(a, b); }
 
 // Points after the centre point QQICEN + 1 (QQICEN points lie before it).
 std::int64_t points_after(const SCNHDR& h) {

@@ -6,6 +6,8 @@
 // through these helpers, whose results are defined for every input:
 // a not-a-number gives 0, an infinity or a value beyond the four-byte range
 // gives the nearest limit.
+//
+// Reports and ends: nothing; every helper here is total.
 #pragma once
 
 #include <cmath>

@@ -12,6 +12,9 @@
 //   words  65-128  small fields: codes and flags (1 byte; low 8 bits written)
 //   words 129-192  integer fields: counts, stamps, axes, coefficients (4 bytes)
 //   words 193-224  user area: carried through copies, never interpreted
+//
+// Reports and ends: hw() ends the process when handed a word number outside
+// 1..224 (a fault of the calling code); HDRKEY reports nothing.
 #pragma once
 
 #include <array>

@@ -224,12 +224,9 @@ void write_directed(const Texts& tx, Mean& m, Arrays& work);
 // must load or skip its data.
 template <class F>
 void walk_ranges(const Texts& tx, scanlib::SCNHDR& fhdr, F&& process) {
-  const scanlib::RangeDialogue ranges = {.prompt = ASK_RANGE,
-                                         .itodef = TO_DEFAULT,
-                                         .ansmsg = tx.range_answer,
-                                         .rngmsg = tx.range_illegal,
-                                         .errmsg = tx.position,
-                                         .eofmsg = tx.end_of_input};
+  const scanlib::RangeDialogue ranges = {
+      .prompt = ASK_RANGE, .itodef = TO_DEFAULT, .ansmsg = tx.range_answer,
+      .rngmsg = tx.range_illegal, .errmsg = tx.position, .eofmsg = tx.end_of_input};
   std::int32_t curscn = 1;
   scanlib::walk_ranges(INPUT_UNIT, ranges, fhdr, curscn,
                        [&](scanlib::SCNHDR&, std::int32_t nxtscn) { process(nxtscn); });

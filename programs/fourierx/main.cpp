@@ -156,12 +156,9 @@ void ask_settings(Settings& s) {
 
 // The scan ranges, step 14, and what happens to each scan of them.
 constexpr scanlib::RangeDialogue SCAN_RANGES = {
-    .prompt = ASK_SCANS,
-    .itodef = DEFAULT_LAST_SCAN,
-    .ansmsg = "FOURIERX 14> - ? SCAN RANGE",
-    .rngmsg = "FOURIERX 14> - ILLEGAL SCAN RANGE",
-    .errmsg = "FOURIERX 15>",
-    .eofmsg = "FOURIERX 15> - END OF INPUT"};
+    .prompt = ASK_SCANS, .itodef = DEFAULT_LAST_SCAN,
+    .ansmsg = "FOURIERX 14> - ? SCAN RANGE", .rngmsg = "FOURIERX 14> - ILLEGAL SCAN RANGE",
+    .errmsg = "FOURIERX 15>", .eofmsg = "FOURIERX 15> - END OF INPUT"};
 
 // The scan loop: ranges until #FROM 0 or the end of the input file; every
 // scan is transformed and stored, or skipped with message 18.

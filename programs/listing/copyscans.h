@@ -53,12 +53,9 @@ inline bool is_quit(const Name& name) {
   return work == quit;
 }
 
-inline constexpr scanlib::RangeDialogue COPY_RANGES = {.prompt = ASK_RANGE,
-                                                       .itodef = TO_DEFAULT,
-                                                       .ansmsg = MSG_ANSWER,
-                                                       .rngmsg = MSG_RANGE,
-                                                       .errmsg = MSG_TRACE,
-                                                       .eofmsg = MSG_EOF};
+inline constexpr scanlib::RangeDialogue COPY_RANGES = {
+    .prompt = ASK_RANGE, .itodef = TO_DEFAULT, .ansmsg = MSG_ANSWER,
+    .rngmsg = MSG_RANGE, .errmsg = MSG_TRACE, .eofmsg = MSG_EOF};
 
 // Runs range answers on the open units until the operator answers #FROM = 0
 // (returns 0) or the input file ends inside a range (returns 1). CURSCN is

@@ -71,12 +71,9 @@ template <class F>
   std::int32_t curscn = 1;
   PRTINI(variant, PRINT_UNIT, text(fname), ifmt);
 
-  const scanlib::RangeDialogue ranges = {.prompt = tx.ask_scans,
-                                         .itodef = DEFAULT_LAST_SCAN,
-                                         .ansmsg = tx.msg_scans_answer,
-                                         .rngmsg = tx.msg_scans,
-                                         .errmsg = tx.msg_trace,
-                                         .eofmsg = tx.msg_eof};
+  const scanlib::RangeDialogue ranges = {
+      .prompt = tx.ask_scans, .itodef = DEFAULT_LAST_SCAN, .ansmsg = tx.msg_scans_answer,
+      .rngmsg = tx.msg_scans, .errmsg = tx.msg_trace, .eofmsg = tx.msg_eof};
   scanlib::SCNHDR ihdr{};
   scanlib::walk_ranges(INPUT_UNIT, ranges, ihdr, curscn,
                        [&](scanlib::SCNHDR& h, std::int32_t nxtscn) {

@@ -134,7 +134,8 @@ TEST(ScanRangeWalk, HandsEachScanOnceAndCountsTheCounterOn) {
       {"the scan that comes next", 1, 1, 1, "1=1 | ENDED 0 CURSCN 2"},
       {"#FROM above #TO: nothing", 2, 3, 2, "| ENDED 0 CURSCN 2"},
       {"past the end", 1, 4, 7, eof_lines + "4=4 5=5 | ENDED 1 CURSCN 6"},
-      {"#TO the largest number", 1, 1, I4_MAX, eof_lines + "1=1 2=2 3=3 4=4 5=5 | ENDED 1 CURSCN 6"},
+      {"#TO the largest number", 1, 1, I4_MAX,
+       eof_lines + "1=1 2=2 3=3 4=4 5=5 | ENDED 1 CURSCN 6"},
       {"a counter wrapped past the largest number", scanlib::next_scan(I4_MAX), 1, 1,
        " #GETHDR   01> - CURSCN VALUE IS .LT. 1\r\n #PICKRECS 04>\r\n#ERROR"},
   };
@@ -151,7 +152,8 @@ TEST(ScanRangeWalk, HandsEachScanOnceAndCountsTheCounterOn) {
                                               std::to_string(hw(hdr, QQSRCF)) + " ";
                                       SKPSCN(1, hdr);
                                     });
-      stop_run(seen + "| ENDED " + std::to_string(ended ? 1 : 0) + " CURSCN " + std::to_string(cur));
+      stop_run(seen + "| ENDED " + std::to_string(ended ? 1 : 0) + " CURSCN " +
+               std::to_string(cur));
     });
     EXPECT_EQ(run.status, 0) << r.name;
     EXPECT_EQ(run.out, r.out) << r.name;
@@ -174,12 +176,10 @@ TEST(ScanRangeWalk, RangesUntilTheOperatorOrTheInputEnds) {
       {"4,\n", "4 5 | INPUT CURSCN 6"},
       {"5,5\n,2\n,\n", "5 1 2 1 2 3 4 5 | INPUT CURSCN 6"},
   };
-  const RangeDialogue dlg = {.prompt = PROMPT_TEXT,
-                             .itodef = 1000000,
-                             .ansmsg = "PICKRECS 03> - ? SCAN RANGE",
-                             .rngmsg = "PICKRECS 03> - ILLEGAL SCAN RANGE",
-                             .errmsg = "PICKRECS 04>",
-                             .eofmsg = "PICKRECS 04> - END OF INPUT"};
+  const RangeDialogue dlg = {
+      .prompt = PROMPT_TEXT, .itodef = 1000000,
+      .ansmsg = "PICKRECS 03> - ? SCAN RANGE", .rngmsg = "PICKRECS 03> - ILLEGAL SCAN RANGE",
+      .errmsg = "PICKRECS 04>", .eofmsg = "PICKRECS 04> - END OF INPUT"};
   for (const Row& r : rows) {
     const ChildRun run = run_child(r.answers, [&] {
       if (open_unit(1, path, FileKind::Records, false) != 0) ::_exit(97);

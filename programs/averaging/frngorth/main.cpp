@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <string_view>
 
@@ -223,12 +222,9 @@ bool take_scan(Run& r, std::int32_t nxtscn) {
   return r.template_pending ? take_template(r, nxtscn) : take_later(r);
 }
 
-constexpr scanlib::RangeDialogue SCAN_RANGES = {.prompt = ASK_SCANS,
-                                                .itodef = TO_DEFAULT,
-                                                .ansmsg = MSG_ANSWER,
-                                                .rngmsg = MSG_RANGE,
-                                                .errmsg = MSG_TRACE,
-                                                .eofmsg = MSG_EOF};
+constexpr scanlib::RangeDialogue SCAN_RANGES = {
+    .prompt = ASK_SCANS, .itodef = TO_DEFAULT, .ansmsg = MSG_ANSWER,
+    .rngmsg = MSG_RANGE, .errmsg = MSG_TRACE, .eofmsg = MSG_EOF};
 
 // Range answers until the operator answers #FROM = 0 or the input ends.
 void run_ranges(Run& r) {

@@ -44,12 +44,9 @@ constexpr std::string_view STOP_OK = "#HEADLIST     - OK";
 // A range whose #TO is left out reaches this far.
 constexpr std::int32_t TO_DEFAULT = 10000;
 
-constexpr scanlib::RangeDialogue SCAN_RANGES = {.prompt = ASK_RANGE,
-                                                .itodef = TO_DEFAULT,
-                                                .ansmsg = MSG_ANSWER,
-                                                .rngmsg = MSG_RANGE,
-                                                .errmsg = MSG_TRACE,
-                                                .eofmsg = MSG_EOF};
+constexpr scanlib::RangeDialogue SCAN_RANGES = {
+    .prompt = ASK_RANGE, .itodef = TO_DEFAULT, .ansmsg = MSG_ANSWER,
+    .rngmsg = MSG_RANGE, .errmsg = MSG_TRACE, .eofmsg = MSG_EOF};
 
 // The page: its heading, the scan with its texts, then the three sections
 // of (keyword, value) pairs, six pairs to a line of 120 columns.

@@ -83,13 +83,14 @@ inline constexpr std::int32_t MAX_NFFT = 65536;
 // entry gives the same single real as weighting the sample directly.
 struct WeightTable {
   std::int32_t cpos = 0;   // the centre position the weights are for; 0: none
-  std::array<float, MAX_NFFT> w;
+  alignas(64) std::array<float, MAX_NFFT> w;
 };
 
-// The fixed storage of a run.
+// The fixed storage of a run. The arrays start on cache lines, as separate
+// static arrays would.
 struct RunStore {
-  std::array<float, WORK_SIZE> work;     // guard pairs, data, guard pairs
-  std::array<float, PHASE_SIZE> phase;   // the phase points and their transform
+  alignas(64) std::array<float, WORK_SIZE> work;     // guard pairs, data, guard pairs
+  alignas(64) std::array<float, PHASE_SIZE> phase;   // the phase points and their transform
   WeightTable phase_weights;             // the phase weighting (ST, RA)
   WeightTable apod_weights;              // the apodization window
   scanlib::SCNHDR ahdr;                  // array header of the working array

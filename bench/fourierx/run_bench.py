@@ -76,7 +76,7 @@ def main():
     bdir = os.path.abspath(args.build)
     build(bdir)
     fx = os.path.join(bdir, "bin", "fourierx")
-    floor = os.path.join(bdir, "bin", "fourierx_floor")
+    floor = os.path.join(bdir, "bench", "bin", "fourierx_floor")
 
     with tempfile.TemporaryDirectory(prefix="fourierx-bench-") as work:
         big = os.path.join(work, "ifg%d.scn" % args.scans)

@@ -404,6 +404,8 @@ TEST(WavefitConsole, Undetermined) {
       {"five pairs at one abscissa: the pivoting may not see the lost rank", five_equal, {}, 5,
        -1, TOO_FEW},
       {"eight pairs at three abscissae", twice, {}, 8, -1, TOO_FEW},
+      {"five abscissae of three magnitudes: X and -X give one row up to its sign",
+       "1 2.5\n-1 -2.5\n2 3.1\n3 7.2\n-3 -7.2\n", {}, 5, -1, TOO_FEW},
       {"an X of 0: the design holds infinities", "0 1\n" + table_text(twelve), {}, 13, -1,
        NOT_FINITE},
   };

@@ -111,14 +111,16 @@ std::int32_t read_table() {
   return MAXPTS;
 }
 
-// The number of distinct values among X(1..NPTS), counted up to LIMIT. The
-// four terms need four distinct abscissae; rounding can hide a lost rank
-// from the pivoting, so they are counted rather than left to it.
+// The number of distinct abscissae among X(1..NPTS), counted up to LIMIT.
+// The four terms need four distinct abscissae; rounding can hide a lost
+// rank from the pivoting, so they are counted rather than left to it. Every
+// term changes sign with X, so X and -X give the same row up to its sign:
+// they count as one.
 std::int32_t distinct_x(std::int32_t npts, std::int32_t limit) {
   std::int32_t count = 0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(npts) && count < limit; ++i) {
     bool seen = false;
-    for (std::size_t j = 0; j < i && !seen; ++j) seen = w.x[j] == w.x[i];
+    for (std::size_t j = 0; j < i && !seen; ++j) seen = std::fabs(w.x[j]) == std::fabs(w.x[i]);
     if (!seen) ++count;
   }
   return count;

@@ -398,6 +398,7 @@ TEST(WavefitConsole, Undetermined) {
   const Row rows[] = {
       {"an empty table", "", {}, 0, 0, TOO_FEW},
       {"one pair", table_text({twelve[4]}), {}, 1, 1, TOO_FEW},
+      {"two pairs: rank 2", table_text({twelve[0], twelve[5]}), {}, 2, 2, TOO_FEW},
       {"a fourth line of one number and then the end of the file: the half pair is dropped, "
        "and three pairs give the rank warning",
        table_text(three) + "4\n", {}, 3, 3, TOO_FEW},

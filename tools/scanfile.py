@@ -232,6 +232,20 @@ def fmt(v):
     return "%.6g" % v
 
 
+def drawable(x, y):
+    """The points whose values are finite numbers, and how many are not."""
+    pts = [(a, b) for a, b in zip(x, y) if math.isfinite(b)]
+    return [a for a, _ in pts], [b for _, b in pts], len(y) - len(pts)
+
+
+def value_range(name, v):
+    good = [a for a in v if math.isfinite(a)]
+    text = "%s %s to %s" % (name, fmt(min(good)), fmt(max(good))) if good else name + " none finite"
+    if good and len(good) < len(v):
+        text += " (%d not finite)" % (len(v) - len(good))
+    return text
+
+
 def summary(s):
     h = s.h
     name, unit, x = s.axis()
@@ -244,8 +258,7 @@ def summary(s):
         words.append("%s %s to %s%s" % (name, fmt(x[0]), fmt(x[-1]), " " + unit if unit else ""))
     if s.values:
         for p in (("re", "im") if s.rep == 2 else (s.default_part(),)):
-            v = s.part(p)
-            words.append("%s %s to %s" % (s.part_name(p), fmt(min(v)), fmt(max(v))))
+            words.append(value_range(s.part_name(p), s.part(p)))
     src = text_of(h, QQDSRC)
     if src:
         words.append("source '%s'" % src)
@@ -321,7 +334,7 @@ def terminal_view(x, y, marks=(), width=72, rows=14):
         for m in marks:
             under[column(m)] = "^"
         out.append("%11s  %s" % ("", "".join(under).rstrip()))
-    left, right = fmt(x[0]), fmt(x[-1])
+    left, right = fmt(lo_x), fmt(hi_x)
     out.append("%11s  %s%s%s" % ("", left, " " * max(1, width - len(left) - len(right)), right))
     return out
 
@@ -347,10 +360,11 @@ def show(path, number=None, part=None, count=5):
         return
     part = part or s.default_part()
     y = s.part(part)
-    if not y:
-        print("scan %d holds no values" % s.number)
-        return
     name, unit, x = s.axis()
+    x, y, bad = drawable(x, y)
+    if not y:
+        print("scan %d holds no values%s to draw" % (s.number, " that are finite numbers" if bad else ""))
+        return
     if s.kind == 1 and s.rep == 2 and s.h[QQPHCR] == 1:
         re, im = s.part("re"), s.part("im")
         top = max(abs(v) for v in re) or 1.0
@@ -379,9 +393,11 @@ def plot(path, picture, number=None, part=None, count=5):
     scans = read_scans(path)
     s = pick_scan(scans, number)
     part = part or s.default_part()
-    y = s.part(part)
+    name, unit, x = s.axis()
+    x, y, bad = drawable(x, s.part(part))
     if not y:
-        raise BadFile("scan %d holds no values to draw" % s.number)
+        raise BadFile("scan %d holds no values%s to draw"
+                      % (s.number, " that are finite numbers" if bad else ""))
     try:
         import matplotlib
         matplotlib.use("Agg")
@@ -389,7 +405,6 @@ def plot(path, picture, number=None, part=None, count=5):
     except ImportError:
         raise Refused("drawing needs matplotlib: run tools/install-deps and use "
                       "Debian's /usr/bin/python3")
-    name, unit, x = s.axis()
     lines = dips(x, y, count) if s.kind == 1 else []
     fig, ax = plt.subplots(figsize=(14, 5.5), dpi=110)
     ax.plot(x, y, lw=0.7, color="tab:blue")

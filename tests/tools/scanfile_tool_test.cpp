@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,18 @@ Header spectrum_header(int rep, int ssun = 1) {
   return h;
 }
 
+// A real spectrum whose bins fall from 100 (QQSSLP -1), and values among
+// which are a not-a-number and an infinity.
+Header falling_axis() {
+  Header h = spectrum_header(0);
+  word(h, QQSSLP) = -1;
+  return h;
+}
+std::vector<float> odd_values() {
+  return {1.0f, std::numeric_limits<float>::quiet_NaN(), 3.0f,
+          -std::numeric_limits<float>::infinity(), -2.0f};
+}
+
 template <class T>
 std::vector<std::uint8_t> one_scan(Header h, const std::vector<T>& values, Order o = Order::Native,
                                    int dscl = 0) {
@@ -139,6 +152,9 @@ TEST(ScanfileTool, ShowsEveryKindTypeOrderAndRepresentationOnItsOwnAxis) {
        one_scan(spectrum_header(1, 2), std::vector<float>{0.25f, -3.5f, 7.0f}),
        "scan 1: spectrum, single reals, imaginary part, 3 points, direction 0, frame 0, "
        "frequency 10000 to 10200 HZ, imaginary part -3.5 to 7"},
+      {"values that are not numbers, on a falling axis", one_scan(falling_axis(), odd_values()),
+       "scan 1: spectrum, single reals, real part, 5 points, direction 0, frame 0, "
+       "wavenumber 100 to 96 CM^-1, real part -2 to 3 (2 not finite)"},
   };
   scanfix::TempDir dir;
   for (const auto& c : cases) {
@@ -284,14 +300,15 @@ TEST(ScanfileTool, RefusesWhatIsNotAScanFileInOneLine) {
 
 TEST(ScanfileTool, DrawsAPictureOfAnyScanOfAFile) {
   std::vector<std::uint8_t> file = one_scan(ifg_header(), std::vector<std::int16_t>{1, -2, 3, 9, 4});
-  const auto spectrum = one_scan(spectrum_header(0), two_dips());
-  file.insert(file.end(), spectrum.begin(), spectrum.end());
+  for (const auto& more : {one_scan(spectrum_header(0), two_dips()),
+                           one_scan(falling_axis(), odd_values())})
+    file.insert(file.end(), more.begin(), more.end());
   scanfix::TempDir dir;
-  scanfix::write_file(dir.file("two.scn"), file);
-  for (const char* scan : {"1", "2"}) {
+  scanfix::write_file(dir.file("three.scn"), file);
+  for (const char* scan : {"1", "2", "3"}) {
     SCOPED_TRACE(scan);
     const std::string png = std::string("scan") + scan + ".png";
-    const ToolRun r = tool(dir, {"plot", "two.scn", png, "--scan", scan});
+    const ToolRun r = tool(dir, {"plot", "three.scn", png, "--scan", scan});
     if (r.status == 1 && r.err.find("needs matplotlib") != std::string::npos)
       GTEST_SKIP() << "matplotlib is not installed (tools/install-deps installs it)";
     EXPECT_EQ(r.status, 0) << r.err;

@@ -2,17 +2,18 @@
 """Scan files read and written byte by byte from the file layout alone (never
 through scanlib), so that what this shows is what the programs really wrote.
 
-  scanfile.py show FILE [--scan N] [--part re|im|mag]
+  scanfile.py show FILE [--scan N] [--part re|im|mag] [--lines N]
       one line per scan (kind, data type, representation, points, the range
       of its own axis, the range of its values) and a terminal view of one
       scan: scan N, else the file's first spectrum, else its first scan.
       Every column of the view spans the lowest to the highest value of the
-      points that fall into it, so narrow lines show; the deepest dips of a
-      spectrum are marked with ^ below the view and listed.
+      points that fall into it, so narrow lines show; the N deepest dips of
+      a spectrum (default 5) are marked with ^ below the view and listed.
   scanfile.py plot FILE PICTURE [--scan N] [--part re|im|mag] [--lines N]
-      draws the same scan as a PNG picture on the header's own axis and
-      marks the N deepest dips of a spectrum (default 5, 0 for none);
-      needs matplotlib (Debian's python3-matplotlib, see tools/install-deps).
+      draws the same scan as a PNG picture on the header's own axis, marks
+      the N deepest dips of a spectrum (default 5, 0 for none) and prints
+      the picture's path; needs matplotlib (Debian's python3-matplotlib, see
+      tools/install-deps). Values that are not finite numbers are left out.
   scanfile.py make-ifg FILE [--scans N] [--points N]
       writes N interferogram scans (two-byte integers, alternating forward and
       reverse direction) of a broadband source seen through five absorption
@@ -577,14 +578,19 @@ def part_of(opts):
 
 
 def main(argv):
-    if len(argv) < 2 or argv[1] in ("-h", "--help"):
-        sys.exit(__doc__)
+    if len(argv) >= 2 and argv[1] in ("-h", "--help"):
+        print(__doc__)
+        return
+    if len(argv) < 2:
+        sys.stderr.write(__doc__)
+        sys.exit(2)
     cmd, args, file = argv[1], argv[2:], None
     try:
         if cmd == "show":
             opts, rest = options(args, ("scan", "part", "lines"))
             if len(rest) != 1:
-                raise Refused("usage: scanfile.py show FILE [--scan N] [--part re|im|mag]")
+                raise Refused("usage: scanfile.py show FILE [--scan N] [--part re|im|mag] "
+                              "[--lines N]")
             file = rest[0]
             show(file, number(opts, "scan", None), part_of(opts), number(opts, "lines", 5))
         elif cmd == "plot":

@@ -29,10 +29,10 @@ TEST(Install, PutsTheEighteenProgramsInBinAndNothingElse) {
     if (!e.is_directory()) found.push_back(fs::relative(e.path(), prefix).string());
   std::sort(found.begin(), found.end());
   const std::vector<std::string> programs{
-      "bin/bbcalib",  "bin/dirmean",      "bin/fourierx",  "bin/frnglist",  "bin/frngorth",
-      "bin/headdump", "bin/headlist",     "bin/meanwave",  "bin/peakpick",  "bin/pickrecs",
-      "bin/pickrecs-out", "bin/ratiospec", "bin/rollmean", "bin/scaleoff",  "bin/synthspec",
-      "bin/timefilt", "bin/wavefit",      "bin/wavelist"};
+      "bin/bbcalib",      "bin/dirmean",   "bin/fourierx",  "bin/frnglist",  "bin/frngorth",
+      "bin/headdump",     "bin/headlist",  "bin/meanwave",  "bin/peakpick",  "bin/pickrecs",
+      "bin/pickrecs-out", "bin/ratiospec", "bin/rollmean",  "bin/scaleoff",  "bin/synthspec",
+      "bin/timefilt",     "bin/wavefit",   "bin/wavelist"};
   EXPECT_EQ(found, programs);
   for (const auto& p : found) {
     const auto perms = fs::status(fs::path(prefix) / p).permissions();

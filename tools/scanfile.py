@@ -301,7 +301,7 @@ def dips(x, y, count):
     return sorted(((p, d) for d, p in picked[:count]), key=lambda t: t[0])
 
 
-def terminal_view(x, y, marks=(), width=72, rows=14):
+def terminal_view(x, y, marks=(), width=72, rows=18):
     """Lines of a coarse plot: every column spans the lowest to the highest
     value of the points that fall into it; ^ below marks the axis values MARKS."""
     lo_x, hi_x = min(x), max(x)

@@ -57,7 +57,7 @@ void TIMTXT(std::span<char> text, std::int32_t ims);
 // Clock routines. The two-digit year is year - 1900 before 2000 and
 // year - 2000 from 2000 on; the texts cover the years 1900 to 2099.
 void DATSTR(std::span<char> text);   // first 9 characters: dd-Mon-yy
-void DATNUM(std::int32_t& imon, std::int32_t& iday, std::int32_t& iyear);
+void DATNUM(std::int32_t& imon, std::int32_t& iday, std::int32_t& iyear);  // today, 2-digit year
 void TIMSTR(std::span<char> text);   // hh:mm:ss, rest blank (needs 8 characters)
 void DTMSTR(std::span<char> text);   // first 19 characters: dd-Mon-yy  hh:mm:ss
 void CURDTM(std::int32_t& idayn, std::int32_t& ims);  // time to the whole second

@@ -17,6 +17,7 @@
 #include "scanlib/scanfile/records.h"
 #include "scanfile/units.h"
 #include "support/scanfixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ scanfix::Header sample_header() {
 TEST(ScanHeaderRecord, ReadInEitherByteOrderSetsTheUnitsOrderFlag) {
   for (Order o : {Order::Native, Order::Reverse}) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     std::vector<std::uint8_t> file;
     const auto h = sample_header();
     scanfix::append_scan(file, h, std::vector<std::int16_t>{1}, o);
@@ -130,7 +131,7 @@ TEST(ScanHeaderRecord, ReadInEitherByteOrderSetsTheUnitsOrderFlag) {
 
 TEST(ScanHeaderRecord, WrittenHeaderIsStampedInPlaceAndLaidOutByteForByte) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   open_out(dir.file("out.scn"));
   SCNHDR h{};
   const auto sample = sample_header();
@@ -178,7 +179,7 @@ TEST(ScanHeaderRecord, WrittenHeaderIsStampedInPlaceAndLaidOutByteForByte) {
 
 TEST(ScanHeaderRecord, CleanEndOfFileLeavesHeaderAndOrderFlagAlone) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   std::vector<std::uint8_t> file;
   scanfix::append_scan(file, scanfix::blank_header(), std::vector<std::int32_t>{5}, Order::Reverse);
   scanfix::write_file(dir.file("in.scn"), file);
@@ -232,7 +233,7 @@ TEST(ScanRecordEndsDeathTest, DamagedFilesEndTheProcess) {
        }},
   };
   for (const Row& r : rows) {
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     std::vector<std::uint8_t> file;
     scanfix::append_scan(file, scanfix::blank_header(), std::vector<std::int16_t>{1, 2}, Order::Native);
     scanfix::append_scan(file, scanfix::blank_header(), std::vector<std::int16_t>{1, 2}, Order::Native);
@@ -261,7 +262,7 @@ struct ReadRow {
 void run_read_rows(const std::vector<ReadRow>& rows) {
   for (const ReadRow& r : rows) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     std::vector<std::uint8_t> file;
     r.make(file);
     append_sentinel(file);
@@ -416,7 +417,7 @@ struct WriteRow {
 void run_write_rows(const std::vector<WriteRow>& rows) {
   for (const WriteRow& r : rows) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     open_out(dir.file("out.scn"));
     r.write();
     close_unit(OUT);
@@ -541,7 +542,7 @@ TEST(ScanDispatchers, StoreExponentOfEveryPair) {
 
 TEST(ScanRecordCopy, CopiesRecordsUnchanged) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   std::vector<std::uint8_t> file;
   scanfix::append_scan(file, sample_header(), ramp_i2(600), Order::Reverse);
   scanfix::write_file(dir.file("in.scn"), file);

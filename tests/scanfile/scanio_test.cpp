@@ -16,6 +16,7 @@
 #include "scanlib/scanfile/scanio.h"
 #include "scanfile/units.h"
 #include "support/scanfixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST(ScanPositioning, GethdrFindsScansByNumberRewindsAndReportsTheEnd) {
   };
   for (const Row& r : rows) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     scanfix::write_file(dir.file("in.scn"), numbered_scans(r.scans));
     open_in(dir.file("in.scn"));
     SCNHDR h{};
@@ -137,7 +138,7 @@ TEST(ScanPositioning, GethdrFindsScansByNumberRewindsAndReportsTheEnd) {
 
 TEST(ScanPositioning, CurscnZeroDoesNotRewind) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   scanfix::write_file(dir.file("in.scn"), numbered_scans(3));
   open_in(dir.file("in.scn"));
   SCNHDR h{};
@@ -287,7 +288,7 @@ void append_sentinel(std::vector<std::uint8_t>& file) {
 }
 
 // Opens a file of scan 1 and the sentinel, reads scan 1's header.
-SCNHDR open_scan(const scanfix::TempDir& dir, const std::vector<std::uint8_t>& scan1) {
+SCNHDR open_scan(const scratch::Dir& dir, const std::vector<std::uint8_t>& scan1) {
   std::vector<std::uint8_t> file = scan1;
   append_sentinel(file);
   scanfix::write_file(dir.file("in.scn"), file);
@@ -308,7 +309,7 @@ bool at_sentinel() {
 
 TEST(ScanLoading, ImaginaryPartOfAComplexScanWithTheFileScale) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   auto fh = ifg_header(10, DREP_CMPLX);
   scanfix::word(fh, QQDSCL) = 16;   // v * 2**(16-15): values double
   std::vector<std::int16_t> v(20);
@@ -333,7 +334,7 @@ TEST(ScanLoading, ImaginaryPartOfAComplexScanWithTheFileScale) {
 
 TEST(ScanLoading, IntegerArraysKeepTheFilesFixedPoint) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   auto fh = ifg_header(3);
   scanfix::word(fh, QQDSCL) = -4;
   std::vector<std::uint8_t> file;
@@ -354,7 +355,7 @@ TEST(ScanLoading, IntegerArraysKeepTheFilesFixedPoint) {
 // must still use the file's type, representation, scale and record count.
 TEST(ScanLoading, OneArrayAsBothHeaders) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   auto fh = ifg_header(300, DREP_CMPLX);
   scanfix::word(fh, QQDSCL) = 1;
   std::vector<std::int16_t> v(600);
@@ -430,7 +431,7 @@ TEST(ScanLoading, RefusedLoadsReadNothing) {
   };
   for (const Row& r : rows) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     SCNHDR hf = open_scan(dir, r.scan);
     SCNHDR ha{};
     ha.fill(-3);
@@ -478,7 +479,7 @@ TEST(ScanLoading, SpectrumRangesByWavenumberWithGuardPoints) {
   scanfix::append_scan(scan, fh, v, Order::Native);
   for (const Row& r : rows) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     SCNHDR hf = open_scan(dir, scan);
     std::array<float, 64> a{};
     SCNHDR ha{};
@@ -508,7 +509,7 @@ TEST(ScanLoading, SpectrumRangesByWavenumberWithGuardPoints) {
 
 // Stores with STORE on OUT and returns the file's scans.
 std::vector<scanfix::Scan> stored(const std::function<void()>& store) {
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   UnitGuard g;
   open_unit(OUT, dir.file("out.scn"), FileKind::Records, true);
   store();
@@ -710,7 +711,7 @@ TEST(ScanRoundTrip, WrittenScansReadBackWordForWordAndValueForValue) {
     hw(ha, QQDSIZ) = nval;
     SCNHDR hf{};
     std::int32_t ierr = -1;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     {
       UnitGuard g;
       open_out(dir.file("rt.scn"));
@@ -751,7 +752,7 @@ TEST(ScanRoundTrip, WrittenScansReadBackWordForWordAndValueForValue) {
 
 TEST(ScanCopying, ForeignOrderScansAreCopiedInTheStampedOrder) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   std::vector<std::uint8_t> file;
   auto h = ifg_header(300);
   for (int w = 129; w <= 224; ++w) scanfix::word(h, w) = w * 1001 - 70000;

@@ -14,6 +14,7 @@
 #include "scanlib/scanfile/scanio.h"
 #include "scanlib/spectral/value.h"
 #include "support/scanfixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ struct Loaded {
 };
 
 Loaded load(const std::vector<std::uint8_t>& scan, double xlo, double xhi, std::size_t room = 64) {
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   scanfix::write_file(dir.file("in.scn"), scan);
   Loaded r;
   r.a.assign(room, -1.0f);

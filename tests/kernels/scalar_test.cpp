@@ -156,7 +156,7 @@ TEST(Scalar, SincAndItsDerivatives) {
   }
   EXPECT_EQ(SINC(0.0f), 1.0f);
   EXPECT_EQ(SINCD1(0.0f), 0.0f);
-  EXPECT_EQ(SINCD2(0.0f), static_cast<float>(-0.33333334f * static_cast<double>(9.869604f)));
+  EXPECT_EQ(SINCD2(0.0f), -3.28986812f);   // -pi^2/3 as a single real
   EXPECT_TRUE(std::isnan(SINC(std::numeric_limits<float>::infinity())));
 }
 

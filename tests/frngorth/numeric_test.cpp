@@ -306,8 +306,8 @@ TEST(FrngorthNumeric, IntegerScans) {
 
 // Scans whose counts make no mean are refused before they are loaded; so
 // are, when aligning at the centres, scans whose centre is not one of their
-// points; and scans too large for the arrays. None of them narrows the
-// common range.
+// points, when aligning by number, later scans of no points, and scans too
+// large for the arrays. None of them narrows the common range.
 TEST(FrngorthNumeric, RefusedScans) {
   constexpr std::int32_t I4_MAX = std::numeric_limits<std::int32_t>::max();
   struct Scan {
@@ -342,6 +342,11 @@ TEST(FrngorthNumeric, RefusedScans) {
       {.what = "by number the centre does not matter", .type = "A", .scans = {{20, -1, 1}, {20, 20, 1}},
        .out = templ("000001"), .orth = {2}, .avg_frame = 1, .avg_adds = 2, .avg_len = 20, .avg_value = 1.5,
        .orth_value = {ROOT_HALF * 1.0}},
+      {.what = "by number: scans of no points among good ones are refused and do not narrow", .type = "A",
+       .scans = {{20, 5, 1}, {0, 0, 1}, {20, 5, 1}, {-3, 0, 1}, {20, 5, 2}},
+       .out = templ("000001") + LOAD_FAIL + skipped("000002") + LOAD_FAIL + skipped("000004"),
+       .orth = {3, 5}, .avg_frame = 1, .avg_adds = 4, .avg_len = 20, .avg_value = 3.5,
+       .orth_value = {ROOT_HALF * 2.0, 3.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,6 +1,6 @@
 // rangedlg_test.cpp - the shared scan range dialogue, run as the operator
-// sees it: each case runs in a child process whose console input is a file
-// of answers and whose console output is read back afterwards, since a
+// sees it: each case runs in a child process with the answers as its
+// console input, and its console output is compared afterwards, since a
 // faulty answer ends the process with "#ERROR".
 #include <gtest/gtest.h>
 
@@ -15,13 +15,11 @@
 #include "scanlib/scanfile/scanio.h"
 #include "support/child.h"
 #include "support/scanfixture.h"
+#include "support/scratch.h"
 
 namespace {
 
 using namespace scanlib;
-
-using childrun::ChildRun;
-using childrun::run_child;
 
 const char* const PROMPT_TEXT = "COPY SCANS         (#FROM,#TO) : ";
 
@@ -44,7 +42,7 @@ TEST(ScanRangeDialogue, AnswersDefaultsAndFatalFaults) {
       {"x,1", " #GETNUM   02> - ENTRY NOT LEGAL NUMBER\r\n #PICKRECS 03> - ? SCAN RANGE\r\n#ERROR"},
   };
   for (const Row& r : rows) {
-    const ChildRun run = run_child(std::string(r.answer) + "\n", [] {
+    const child::Result run = child::run_body(std::string(r.answer) + "\n", [] {
       std::int32_t ifrom = -1, ito = -1;
       ASKRNG(PROMPT_TEXT, 1000000, "PICKRECS 03> - ? SCAN RANGE", "PICKRECS 03> - ILLEGAL SCAN RANGE",
              ifrom, ito);
@@ -65,7 +63,7 @@ TEST(ScanRangeDialogue, AnswersDefaultsAndFatalFaults) {
 // Positioning inside a range: the end of the input and a fault in GETHDR,
 // each with the program's own lines after the library's.
 TEST(ScanRangeDialogue, PositioningWithTheProgramsMessages) {
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   std::vector<std::uint8_t> file;
   for (int k = 1; k <= 2; ++k) {
     auto h = scanfix::blank_header();
@@ -86,7 +84,7 @@ TEST(ScanRangeDialogue, PositioningWithTheProgramsMessages) {
       {"a fault", 0, 1, " #GETHDR   01> - CURSCN VALUE IS .LT. 1\r\n #PICKRECS 04>\r\n#ERROR"},
   };
   for (const Row& r : rows) {
-    const ChildRun run = run_child("", [&] {
+    const child::Result run = child::run_body("", [&] {
       if (open_unit(1, path, FileKind::Records, false) != 0) ::_exit(97);
       SCNHDR h{};
       std::int32_t cur = r.curscn, ieof = -1;

@@ -98,7 +98,7 @@ TEST(ScanRangeDialogue, PositioningWithTheProgramsMessages) {
 }
 
 // A file of five scans, each with its number as source frame.
-std::string five_scans(const scanfix::TempDir& dir) {
+std::string five_scans(const scratch::Dir& dir) {
   std::vector<std::uint8_t> file;
   for (int k = 1; k <= 5; ++k) {
     auto h = scanfix::blank_header();
@@ -117,7 +117,7 @@ constexpr std::int32_t I4_MAX = std::numeric_limits<std::int32_t>::max();
 // The counter is counted on by the walk alone; a counter past the largest
 // four-byte number has wrapped and GETHDR refuses it.
 TEST(ScanRangeWalk, HandsEachScanOnceAndCountsTheCounterOn) {
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   const std::string path = five_scans(dir);
   const std::string eof_lines =
       " #GETHDR   03> - EOF AFTER SCAN 000005\r\n #PICKRECS 04> - END OF INPUT\r\n";
@@ -138,7 +138,7 @@ TEST(ScanRangeWalk, HandsEachScanOnceAndCountsTheCounterOn) {
        " #GETHDR   01> - CURSCN VALUE IS .LT. 1\r\n #PICKRECS 04>\r\n#ERROR"},
   };
   for (const Row& r : rows) {
-    const ChildRun run = run_child("", [&] {
+    const child::Result run = child::run_body("", [&] {
       if (open_unit(1, path, FileKind::Records, false) != 0) ::_exit(97);
       SCNHDR h{};
       std::int32_t cur = r.curscn;
@@ -163,7 +163,7 @@ TEST(ScanRangeWalk, HandsEachScanOnceAndCountsTheCounterOn) {
 // Ranges answered one after another on one counter, until #FROM = 0 or the
 // end of the input.
 TEST(ScanRangeWalk, RangesUntilTheOperatorOrTheInputEnds) {
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   const std::string path = five_scans(dir);
   struct Row {
     const char* answers;
@@ -179,7 +179,7 @@ TEST(ScanRangeWalk, RangesUntilTheOperatorOrTheInputEnds) {
       .ansmsg = "PICKRECS 03> - ? SCAN RANGE", .rngmsg = "PICKRECS 03> - ILLEGAL SCAN RANGE",
       .errmsg = "PICKRECS 04>", .eofmsg = "PICKRECS 04> - END OF INPUT"};
   for (const Row& r : rows) {
-    const ChildRun run = run_child(r.answers, [&] {
+    const child::Result run = child::run_body(r.answers, [&] {
       if (open_unit(1, path, FileKind::Records, false) != 0) ::_exit(97);
       SCNHDR h{};
       std::int32_t cur = 1;

@@ -16,7 +16,8 @@
 // The table is small and of fixed size (it travels with every statement), so
 // a layout holds at most MAX_ITEMS items after parsing.
 //
-// This header is internal to the text runtime.
+// This header belongs to the text runtime; textio.h includes it for its
+// statement templates, and nothing else uses it directly.
 #pragma once
 
 #include <array>

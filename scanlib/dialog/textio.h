@@ -35,6 +35,14 @@
 //   filled to its full length (blank-padded). A destination keeps its value
 //   when its field cannot be read, and a null value of a free-format list
 //   leaves it as it was.
+// - A text variable serves as a file of one line: write_fmt(text, layout,
+//   values...) fills it from the left and blanks the rest (a longer line, or
+//   a second one, ends the process); read_fmt(text, layout, values...) and
+//   read_list(text, values...) read its characters, then blanks, and return
+//   the status.
+// - A layout holds at most 24 items once parsed (a group's parentheses count
+//   as two, "3I5" as three); a longer one does not compile (like any
+//   malformed layout): split the statement.
 // - A layout must be composed at run time only where it is data, as in the
 //   tests' tables of layouts: wrap it in runtime_layout{text}. It is then
 //   parsed and checked against the values when the statement runs, and a

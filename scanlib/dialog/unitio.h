@@ -10,7 +10,8 @@
 // on rewind and on close.
 //
 // This header is internal to the text runtime: programs use textio.h. The
-// record layer of scan files uses one entry of it, the bulk record copy.
+// record layer of scan files uses two entries of it, the bulk record copy and
+// the mark of a scan being copied.
 #pragma once
 
 #include <cstddef>
@@ -142,6 +143,15 @@ struct LineSource {
 // LAST. Whole records already read ahead on IUNIT go into OUNIT's buffer
 // without passing through LAST one by one.
 void copy_records(int iunit, std::int64_t n, int ounit, std::span<std::uint8_t, RECORD_BYTES> last);
+
+// A scan being copied to output unit UNIT: its position before the scan.
+// Should the process end on an unhandled failure while the mark stands (the
+// input ends inside the scan), the file is cut back to that position first,
+// so an output never keeps a scan cut short; everything before it stays.
+// Output units only grow, so the position is the file's length. Nothing for
+// a unit that is not connected.
+void mark_scan_start(int unit);
+void clear_scan_start(int unit);
 
 // Flushes and closes every unit. With quiet set, failures are ignored (used
 // when the process is already ending on a failure).

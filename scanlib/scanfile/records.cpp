@@ -141,12 +141,16 @@ void read_range(std::int32_t iunit, void (*rdrec)(std::int32_t), std::span<T> a,
     }
     const std::int64_t n = std::min<std::int64_t>(count, (W - slot) / istep + 1);
     const std::int64_t nst = std::clamp<std::int64_t>(cap - j, 0, n);
-    const std::uint8_t* p = RECBUF.data() + B * (slot - 1);
-    T* out = a.data() + j;
-    if (istep == 1) {
-      for (std::int64_t i = 0; i < nst; ++i) out[i] = cvt(p + B * i);
-    } else {
-      for (std::int64_t i = 0; i < nst; ++i) out[i] = cvt(p + B * i * istep);
+    // Only a run with elements to store points into the array: past its end,
+    // or into an array of none (no storage at all), there is nothing to point at.
+    if (nst > 0) {
+      const std::uint8_t* p = RECBUF.data() + B * (slot - 1);
+      T* out = a.data() + j;
+      if (istep == 1) {
+        for (std::int64_t i = 0; i < nst; ++i) out[i] = cvt(p + B * i);
+      } else {
+        for (std::int64_t i = 0; i < nst; ++i) out[i] = cvt(p + B * i * istep);
+      }
     }
     j += n;
     slot += n * istep;

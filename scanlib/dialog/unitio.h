@@ -9,9 +9,8 @@
 // system at the end of every statement; files only when their buffer fills,
 // on rewind and on close.
 //
-// This header is internal to the text runtime: programs use textio.h. The
-// record layer of scan files uses two entries of it, the bulk record copy and
-// the mark of a scan being copied.
+// This header is internal to the text runtime: programs and the rest of the
+// library use textio.h.
 #pragma once
 
 #include <cstddef>
@@ -136,22 +135,6 @@ struct LineSource {
     return 0;
   }
 };
-
-// Copies the next N records (nothing for N <= 0) of IUNIT to OUNIT
-// unchanged, exactly as N record reads each followed by a record write of
-// the same record would, failures included, and leaves the last record in
-// LAST. Whole records already read ahead on IUNIT go into OUNIT's buffer
-// without passing through LAST one by one.
-void copy_records(int iunit, std::int64_t n, int ounit, std::span<std::uint8_t, RECORD_BYTES> last);
-
-// A scan being copied to output unit UNIT: its position before the scan.
-// Should the process end on an unhandled failure while the mark stands (the
-// input ends inside the scan), the file is cut back to that position first,
-// so an output never keeps a scan cut short; everything before it stays.
-// Output units only grow, so the position is the file's length. Nothing for
-// a unit that is not connected.
-void mark_scan_start(int unit);
-void clear_scan_start(int unit);
 
 // Flushes and closes every unit. With quiet set, failures are ignored (used
 // when the process is already ending on a failure).

@@ -332,13 +332,13 @@ void close_unit(int unit) {
 
 bool unit_is_open(int unit) { return connected(unit) != nullptr; }
 
-void unitio::mark_scan_start(int unit) {
+void mark_scan_start(int unit) {
   Unit* u = connected(unit);
   if (u == nullptr || u->console) return;
   g_scan_start[static_cast<std::size_t>(unit)] = position(*u);
 }
 
-void unitio::clear_scan_start(int unit) {
+void clear_scan_start(int unit) {
   if (unit >= 0 && unit <= MAX_UNIT) g_scan_start[static_cast<std::size_t>(unit)] = -1;
 }
 
@@ -389,8 +389,7 @@ void write_record(int unit, std::span<const std::uint8_t, RECORD_BYTES> rec) {
 // take the general path of the record read and write, so directions are
 // settled, the input is refilled and failures are reported exactly as
 // there.
-void unitio::copy_records(int iunit, std::int64_t n, int ounit,
-                          std::span<std::uint8_t, RECORD_BYTES> last) {
+void copy_records(int iunit, std::int64_t n, int ounit, std::span<std::uint8_t, RECORD_BYTES> last) {
   Unit* in = connected(iunit);
   Unit* out = connected(ounit);
   const bool apart = in != nullptr && out != nullptr && in != out && !in->console && !out->console;

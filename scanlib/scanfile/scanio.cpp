@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "scanlib/dialog/dialog.h"
-#include "scanlib/dialog/unitio.h"
+#include "scanlib/dialog/textio.h"
 #include "scanlib/kernels/convert.h"
 #include "scanlib/kernels/kernels.h"
 #include "scanlib/scanfile/hdrfields.h"
@@ -104,14 +104,14 @@ void SKPSCN(std::int32_t iunit, const SCNHDR& ihdr) { SKPREC(iunit, hw(ihdr, QQF
 // mark has the output cut back on the way, so an output keeps whole scans
 // only.
 void CPYSCN(std::int32_t iunit, SCNHDR& ihdr, std::int32_t ounit) {
-  unitio::mark_scan_start(ounit);
+  mark_scan_start(ounit);
   WRHDR(ounit, ihdr);
   const std::int32_t nrec = hw(ihdr, QQFLEN);
   const std::int32_t ityp = hw(ihdr, QQDTYP);
   if (nrec > 0 && iunit >= 1 && iunit <= SCAN_UNIT_MAX &&
       BORDTB[static_cast<std::size_t>(iunit - 1)] == STAMP_BORD) {
     CPYREC(iunit, nrec, ounit);
-    unitio::clear_scan_start(ounit);
+    clear_scan_start(ounit);
     return;
   }
   for (std::int32_t i = 0; i < nrec; ++i) {
@@ -126,7 +126,7 @@ void CPYSCN(std::int32_t iunit, SCNHDR& ihdr, std::int32_t ounit) {
       WRRECR(ounit);
     }
   }
-  unitio::clear_scan_start(ounit);
+  clear_scan_start(ounit);
 }
 
 void UPDHDR(const SCNHDR& ihdrs, SCNHDR& ihdrd, std::int32_t ityp, std::int32_t irep,

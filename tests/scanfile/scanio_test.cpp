@@ -859,7 +859,7 @@ TEST(ScanCopyingDeathTest, AnInputCutInsideAScanLeavesTheOutputItsWholeScans) {
       {"a large foreign-order scan one byte short", Order::Reverse, 256 * 900, 1},
   };
   for (const Row& r : rows) {
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     std::vector<std::uint8_t> file;
     std::vector<std::int16_t> v(r.big);
     for (std::size_t k = 0; k < v.size(); ++k) v[k] = static_cast<std::int16_t>(k % 30000);

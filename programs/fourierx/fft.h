@@ -66,13 +66,4 @@ void CMIRR(std::span<float> a, std::int32_t i, std::int32_t n, std::int32_t ng);
 float STEPWT(float x);
 float RAMPWT(float x);
 
-namespace detail {
-// The fast transforms exist in variants for the vector instructions a
-// processor may offer; the best one present is chosen on first use. All give
-// the same bits. The tests select each in turn: select_path returns false
-// when the processor lacks it.
-enum class Path { plain, avx2, avx512 };
-bool select_path(Path p);
-}  // namespace detail
-
 }  // namespace fourierx

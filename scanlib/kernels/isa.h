@@ -57,19 +57,22 @@ bool choose(Route r);
 const char* name(Route r);
 
 namespace detail {
+// Flattened: the whole body, with everything it calls, is compiled for the
+// wrapper's instruction set.
+#define SCANLIB_ROUTE_WRAPPER __attribute__((flatten))
 template <auto Body, class... A>
-auto portable_route(A... a) {
+SCANLIB_ROUTE_WRAPPER auto portable_route(A... a) {
   return Body(a...);
 }
 #if SCANLIB_ISA_MAX >= 1
 template <auto Body, class... A>
-SCANLIB_TARGET_AVX2 auto avx2_route(A... a) {
+SCANLIB_TARGET_AVX2 SCANLIB_ROUTE_WRAPPER auto avx2_route(A... a) {
   return Body(a...);
 }
 #endif
 #if SCANLIB_ISA_MAX >= 2
 template <auto Body, class... A>
-SCANLIB_TARGET_AVX512 auto avx512_route(A... a) {
+SCANLIB_TARGET_AVX512 SCANLIB_ROUTE_WRAPPER auto avx512_route(A... a) {
   return Body(a...);
 }
 #endif

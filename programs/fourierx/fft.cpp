@@ -24,9 +24,6 @@
 // take the direct route, which follows the algorithm step by step.
 #include "programs/fourierx/fft.h"
 
-#include "scanlib/kernels/elementary.h"
-#include "scanlib/kernels/isa.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -35,6 +32,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "scanlib/kernels/elementary.h"
+#include "scanlib/kernels/isa.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>

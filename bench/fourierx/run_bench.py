@@ -39,8 +39,9 @@ def quietly(cmd):
 
 
 def build(bdir, targets, options=()):
-    if not os.path.exists(os.path.join(bdir, "CMakeCache.txt")):
-        quietly(["cmake", "-S", TOP, "-B", bdir, "-DCMAKE_BUILD_TYPE=RelWithDebInfo"] + list(options))
+    # The options apply even to a build folder set up without them (the
+    # benchmarks on in tools/demo's, for one).
+    quietly(["cmake", "-S", TOP, "-B", bdir] + list(options))
     quietly(["cmake", "--build", bdir, "-j", "3", "--target"] + targets)
 
 
@@ -82,12 +83,13 @@ def main():
     args = ap.parse_args()
     bdir = os.path.abspath(args.build)
     build(bdir, ["fourierx", "fourierx_floor"], ["-DSCAN_BENCH=ON"])
-    floor = os.path.join(bdir, "bin", "fourierx_floor")
+    floor = os.path.join(bdir, "bench", "bin", "fourierx_floor")
     programs = [("widest route", os.path.join(bdir, "bin", "fourierx"))]
     if args.routes:
         for isa in ("avx2", "portable"):
             d = bdir + "-" + isa
-            build(d, ["fourierx"], ["-DSCAN_BENCH=OFF", "-DSCAN_ISA=" + isa])
+            build(d, ["fourierx"], ["-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DSCAN_BENCH=OFF",
+                                    "-DBUILD_TESTING=OFF", "-DSCAN_ISA=" + isa])
             programs.append((isa, os.path.join(d, "bin", "fourierx")))
 
     with tempfile.TemporaryDirectory(prefix="fourierx-bench-") as work:

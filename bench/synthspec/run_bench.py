@@ -39,11 +39,10 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     args = ap.parse_args()
     bdir = os.path.abspath(args.build)
-    if not os.path.exists(os.path.join(bdir, "CMakeCache.txt")):
-        subprocess.run(["cmake", "-S", TOP, "-B", bdir, "-DSCAN_BENCH=ON"], check=True, capture_output=True)
+    subprocess.run(["cmake", "-S", TOP, "-B", bdir, "-DSCAN_BENCH=ON"], check=True, capture_output=True)
     subprocess.run(["cmake", "--build", bdir, "-j", "3", "--target", "synthspec_bench"], check=True,
                    capture_output=True)
-    exe = os.path.join(bdir, "bin", "synthspec_bench")
+    exe = os.path.join(bdir, "bench", "bin", "synthspec_bench")
     times = {label: [] for label, _ in CASES}
     for _ in range(args.runs):
         for label, name in CASES:

@@ -911,11 +911,12 @@ void PHCORR(std::span<float> spectrum, std::int32_t n, std::span<const float> ph
     // bins at a time, and their sines and cosines taken together.
     constexpr i64 GROUP = 8, CHUNK = 128;
     std::array<double, GROUP * CHUNK> angle, cs, sn;
-    std::array<double, GROUP> acc;
-    std::array<float, GROUP> step;
+    std::array<double, GROUP> acc{};
+    std::array<float, GROUP> step{};  // a group short of GROUP runs the rest idle
     float prev = 0.0f;  // phi(0)
     for (i64 k0 = 1; k0 <= kmax; k0 += GROUP) {
       const i64 groups = std::min(GROUP, kmax - k0 + 1);
+      step.fill(0.0f);
       for (i64 g = 0; g < groups; ++g) {
         const i64 k = k0 + g;
         const float pr = phz[2 * k], pim = phz[2 * k + 1];
@@ -931,7 +932,7 @@ void PHCORR(std::span<float> spectrum, std::int32_t n, std::span<const float> ph
       for (i64 j0 = 0; j0 < r; j0 += CHUNK) {
         const i64 len = std::min(CHUNK, r - j0);
         for (i64 j = 0; j < len; ++j)
-          for (i64 g = 0; g < groups; ++g) {
+          for (i64 g = 0; g < GROUP; ++g) {
             angle[g * CHUNK + j] = acc[g];
             acc[g] += step[g];
           }

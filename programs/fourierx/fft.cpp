@@ -286,9 +286,10 @@ void cfft_direct(const char* routine, float* a, i64 n, bool pos) {
 // interleaved (M = 2).
 //
 // The kernels are templates on the instruction set (ISA_PLAIN, ISA_AVX2,
-// ISA_AVX512), which fixes the number of double lanes L (4, 4, 8); each
-// entry point below is compiled for one of them and has the whole route
-// inlined into it.
+// ISA_AVX512), which fixes the number of double lanes L (2, 4, 8: one
+// register each; the baseline's sixteen 128-bit registers hold a butterfly
+// and its twiddles only at two lanes); each entry point below is compiled
+// for one of them and has the whole route inlined into it.
 
 // The vector helpers are inlined into entry points compiled for wide
 // vectors, so the calling convention for wide vectors (which the compiler
@@ -296,7 +297,7 @@ void cfft_direct(const char* routine, float* a, i64 n, bool pos) {
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 constexpr int ISA_PLAIN = 0, ISA_AVX2 = 1, ISA_AVX512 = 2;
-constexpr int lanes(int isa) { return isa == ISA_AVX512 ? 8 : 4; }
+constexpr int lanes(int isa) { return isa == ISA_AVX512 ? 8 : isa == ISA_AVX2 ? 4 : 2; }
 
 // Vectors of L lanes: singles (f), twice as many singles (f2), doubles (d)
 // and lane masks (m).
@@ -671,7 +672,7 @@ FFT_INLINE void cfft_fast_body(float* a, i64 n) {
     } else if (m == 4) {
       if constexpr (L > 4) small_pass<Isa, Pos, 4, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
     } else if (m == 2) {
-      small_pass<Isa, Pos, 2, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
+      if constexpr (L > 2) small_pass<Isa, Pos, 2, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
     } else if (last) {
       small_pass<Isa, Pos, 1, true>(chain[j - 1], {}, a, rows, tbase);
     } else {

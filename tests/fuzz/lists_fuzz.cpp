@@ -40,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::array<double, 5> former = {1.5, -2.5, 3.5, -4.5, 5.5};
   std::array<double, 5> four = former, five = former;
   if (open_text() != 0) std::abort();
-  const int st4 = read_list_status(UNIT, {four[0], four[1], four[2], four[3]});
+  const int st4 = read_list_status(UNIT, four[0], four[1], four[2], four[3]);
   close_unit(UNIT);
   if (open_text() != 0) std::abort();
-  const int st5 = read_list_status(UNIT, {five[0], five[1], five[2], five[3], five[4]});
+  const int st5 = read_list_status(UNIT, five[0], five[1], five[2], five[3], five[4]);
   close_unit(UNIT);
   FUZZ_CHECK(st4 >= -1 && st5 >= -1);
   for (int k = 0; k < 4; ++k) FUZZ_CHECK(fuzz::same_bits(four[k], five[k]));
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t n = 0;
   int st = 0;
   while (n < LINES) {
-    st = read_list_status(UNIT, {position[n], strength[n]});
+    st = read_list_status(UNIT, position[n], strength[n]);
     if (st != 0) break;
     ++n;
   }

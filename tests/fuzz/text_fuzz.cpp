@@ -17,7 +17,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
 #include "fuzz/fuzz.h"
@@ -68,25 +67,25 @@ constexpr Layout LAYOUTS[] = {
 template <class Read>
 int read_shape(int shape, Items& it, Read r) {
   switch (shape) {
-    case 0: return r({In(it.t64)});
-    case 1: return r({In(it.t16)});
-    case 2: return r({In(it.i[0])});
-    case 3: return r({In(it.d[0])});
-    case 4: return r({In(it.f[0])});
-    case 5: return r({In(it.i[0]), In(it.f[0])});
-    case 6: return r({In(it.i[0]), In(it.i[1]), In(it.t4)});
-    case 7: return r({In(it.d[0]), In(it.f[0])});
-    case 8: return r({In(it.d[0]), In(it.i[0])});
-    case 9: return r({In(it.s), In(it.i[0]), In(it.t8)});
-    case 10: return r({In(it.f[0]), In(it.f[1]), In(it.f[2])});
-    case 11: return r({In(it.d[0]), In(it.i[0])});
+    case 0: return r(it.t64);
+    case 1: return r(it.t16);
+    case 2: return r(it.i[0]);
+    case 3: return r(it.d[0]);
+    case 4: return r(it.f[0]);
+    case 5: return r(it.i[0], it.f[0]);
+    case 6: return r(it.i[0], it.i[1], it.t4);
+    case 7: return r(it.d[0], it.f[0]);
+    case 8: return r(it.d[0], it.i[0]);
+    case 9: return r(it.s, it.i[0], it.t8);
+    case 10: return r(it.f[0], it.f[1], it.f[2]);
+    case 11: return r(it.d[0], it.i[0]);
     // Free-format shapes.
-    case 20: return r({In(it.i[0]), In(it.i[1])});
-    case 21: return r({In(it.d[0]), In(it.f[0])});
-    case 22: return r({In(it.d[0]), In(it.d[1]), In(it.d[2]), In(it.d[3]), In(it.d[4])});
-    case 23: return r({In(it.t8), In(it.i[0])});
-    case 24: return r({In(it.s), In(it.d[0]), In(it.t4)});
-    default: return r({In(it.f[0]), In(it.f[1]), In(it.f[2])});
+    case 20: return r(it.i[0], it.i[1]);
+    case 21: return r(it.d[0], it.f[0]);
+    case 22: return r(it.d[0], it.d[1], it.d[2], it.d[3], it.d[4]);
+    case 23: return r(it.t8, it.i[0]);
+    case 24: return r(it.s, it.d[0], it.t4);
+    default: return r(it.f[0], it.f[1], it.f[2]);
   }
 }
 
@@ -108,15 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::put("text", text);
   if (open_unit(UNIT, fuzz::path("text"), FileKind::Text, false) != 0) std::abort();
   Items from_file;
-  const int st_file = read_shape(shape, from_file, [&](std::initializer_list<In> items) {
-    return free_format ? read_list_status(UNIT, items) : read_fmt_status(UNIT, layout, items);
+  // The layout is data here (the input picks it): it is checked when the read runs.
+  const int st_file = read_shape(shape, from_file, [&](auto&... items) {
+    return free_format ? read_list_status(UNIT, items...)
+                       : read_fmt_status(UNIT, runtime_layout{layout}, items...);
   });
   close_unit(UNIT);
   FUZZ_CHECK(st_file >= -1);
 
   Items from_text;
-  const int st_text = read_shape(shape, from_text, [&](std::initializer_list<In> items) {
-    return free_format ? read_list(text, items) : read_fmt(text, layout, items);
+  const int st_text = read_shape(shape, from_text, [&](auto&... items) {
+    return free_format ? read_list(text, items...) : read_fmt(text, runtime_layout{layout}, items...);
   });
   FUZZ_CHECK(st_text >= -1);
 

@@ -118,24 +118,6 @@ int read_line(int unit, Line& line);
 // failure report names a text variable for any negative unit.
 inline constexpr int TEXT_VARIABLE = -1;
 
-// The lines a read statement takes: those of UNIT, or with IS_TEXT set, TEXT
-// as the one line of a text variable, after which the file has ended.
-struct LineSource {
-  int unit;
-  std::string_view text;
-  bool is_text;
-  bool used = false;
-  int next(Line& l) {
-    if (!is_text) return read_line(unit, l);
-    if (used) return IOS_EOF;
-    used = true;
-    l.p = text.data();
-    l.n = text.size();
-    l.cut = false;
-    return 0;
-  }
-};
-
 // Flushes and closes every unit. With quiet set, failures are ignored (used
 // when the process is already ending on a failure).
 int close_all(bool quiet);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -40,9 +41,13 @@ inline void check_row(std::string_view program, const std::vector<Fixture>& fixt
   console::Folder dir;
   runs::put_all(dir, fixtures);
 
-  const std::time_t before = std::time(nullptr);
+  // The program stamps its pages from the precise clock; std::time may read
+  // a coarser one that lags it by a tick, so a run that crosses a second
+  // would show a stamp after "after".
+  const auto now = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); };
+  const std::time_t before = now();
   const console::Result r = dir.run(program, runs::typed(row.answers));
-  const std::time_t after = std::time(nullptr);
+  const std::time_t after = now();
 
   runs::expect_console(r, row.out, row.status);
   std::vector<std::string> names;

@@ -141,33 +141,41 @@ const Item& FormattedWrite::next_data() {
       continue;
     }
     ++walk_.ip;
-    switch (it->op()) {
-      case Op::X:
-        pending_ += static_cast<std::size_t>(it->count());
-        dollar_ = false;
-        break;
-      case Op::Slash:
-        for (std::int32_t k = 0; k < it->count(); ++k) line_end();
-        break;
-      case Op::Dollar:
-        dollar_ = true;
-        break;
-      case Op::P:
-        scale_ = it->factor();
-        dollar_ = false;
-        break;
-      case Op::BN:
-        break;
-      case Op::Lit:
-        literal(*it);
-        dollar_ = false;
-        break;
-      default:
-        settle_pending();
-        dollar_ = false;
-        ++walk_.taken;
-        return *it;
+    if (!control(*it)) {
+      settle_pending();
+      dollar_ = false;
+      ++walk_.taken;
+      return *it;
     }
+  }
+}
+
+// Acts on one item that takes no value (blanks, line ends, "$", scale
+// factor, BN, literal); false for a data item, which is left to the caller.
+bool FormattedWrite::control(const Item& it) {
+  switch (it.op()) {
+    case Op::X:
+      pending_ += static_cast<std::size_t>(it.count());
+      dollar_ = false;
+      return true;
+    case Op::Slash:
+      for (std::int32_t k = 0; k < it.count(); ++k) line_end();
+      return true;
+    case Op::Dollar:
+      dollar_ = true;
+      return true;
+    case Op::P:
+      scale_ = it.factor();
+      dollar_ = false;
+      return true;
+    case Op::BN:
+      return true;
+    case Op::Lit:
+      literal(it);
+      dollar_ = false;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -217,27 +225,7 @@ int FormattedWrite::finish() {
     const Item* it = walk_.next();
     if (it == nullptr || layout::is_data(it->op())) break;
     ++walk_.ip;
-    switch (it->op()) {
-      case Op::X:
-        pending_ += static_cast<std::size_t>(it->count());
-        dollar_ = false;
-        break;
-      case Op::Slash:
-        for (std::int32_t k = 0; k < it->count(); ++k) line_end();
-        break;
-      case Op::Dollar:
-        dollar_ = true;
-        break;
-      case Op::P:
-        dollar_ = false;
-        break;
-      case Op::Lit:
-        literal(*it);
-        dollar_ = false;
-        break;
-      default:
-        break;
-    }
+    control(*it);
   }
   if (buf_ != nullptr) return 0;
   if (!dollar_) line_end();

@@ -272,6 +272,7 @@ class FormattedWrite {
 
  private:
   const layout::Item& next_data();
+  bool control(const layout::Item& it);
   char* reserve(int w);
   void put(const char* p, std::size_t n);
   void fill(char c, std::size_t n);

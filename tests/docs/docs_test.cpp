@@ -8,7 +8,8 @@
 //   ```transcript PROG  a run as the terminal shows it: the answer typed at a
 //                       question stands between « and » at the end of the
 //                       line where the operator types it
-//   ```output NAME      a text file the runs so far have written, as shown
+//   ```output NAME      a text file the runs so far have written, as shown;
+//                       a form feed shows as the sign for it, U+240C
 // Any other block is prose. The console ends every line with CR LF and a
 // stop text ends without one; the page shows lines, so the comparison turns
 // CR LF into LF and checks apart that every line ended in CR LF.
@@ -319,6 +320,7 @@ TEST_P(Page, WorkedRunsShowWhatTheProgramsShow) {
       EXPECT_TRUE(crlf_lines(std::string(bytes.begin(), bytes.end()), lf)) << where;
       std::string expected;
       for (const std::string& l : b.lines) expected += l + "\n";
+      expected = std::regex_replace(expected, std::regex("\xE2\x90\x8C"), "\f");
       EXPECT_TRUE(console::same_bytes(expected, mask_stamps(lf))) << where;
     }
   }
@@ -347,7 +349,9 @@ TEST(Manual, KeywordTableIsTheLibrarys) {
     std::array<char, 6> lib{};
     scanlib::HDRKEY(lib, w);
     const std::string key(lib.data(), 6);
-    if (key != "UNDEFD") EXPECT_TRUE(seen.count(w)) << key << " (word " << w << ") is not on the page";
+    if (key != "UNDEFD") {
+      EXPECT_TRUE(seen.count(w)) << key << " (word " << w << ") is not on the page";
+    }
   }
 }
 

@@ -115,7 +115,7 @@ std::map<std::string, int> keyword_table() {
 
 // ---- scan files described on a page ----
 
-struct ScanSpec {
+struct ScanDescription {
   scanfix::Header h = scanfix::blank_header();
   int type = 0;
   scanfix::Order order = scanfix::Order::Native;
@@ -178,7 +178,7 @@ std::vector<T> as_type(const std::vector<double>& v) {
 }
 
 std::vector<std::uint8_t> build_scan_file(const Block& b, const std::map<std::string, int>& kw) {
-  std::vector<ScanSpec> scans;
+  std::vector<ScanDescription> scans;
   for (const std::string& l : b.lines) {
     const std::vector<std::string> w = words(l);
     if (w.empty() || w[0][0] == '#') continue;
@@ -187,7 +187,7 @@ std::vector<std::uint8_t> build_scan_file(const Block& b, const std::map<std::st
     } else if (scans.empty()) {
       throw std::runtime_error("a scan file block must start with 'scan'");
     }
-    ScanSpec& s = scans.back();
+    ScanDescription& s = scans.back();
     if (w[0] == "source") {
       set_text(s.h, 1, l, l.find("source") + 7);
     } else if (w[0] == "remark") {
@@ -214,7 +214,7 @@ std::vector<std::uint8_t> build_scan_file(const Block& b, const std::map<std::st
     }
   }
   std::vector<std::uint8_t> file;
-  for (const ScanSpec& s : scans) {
+  for (const ScanDescription& s : scans) {
     switch (s.type) {
       case 0: scanfix::append_scan(file, s.h, as_type<std::int16_t>(s.values), s.order); break;
       case 1: scanfix::append_scan(file, s.h, as_type<std::int32_t>(s.values), s.order); break;
@@ -379,6 +379,25 @@ TEST(Manual, EveryMessageLineIsDocumented) {
     while (!t.empty() && t.front() == ' ') t.erase(t.begin());
     EXPECT_NE(all.find(t), std::string::npos) << '"' << t << "\" is on no page of the manual";
   }
+}
+
+// Every program of the suite has a worked run somewhere in the manual.
+TEST(Manual, EveryProgramHasAWorkedRun) {
+  std::set<std::string> shown;
+  for (const fs::path& p : pages())
+    for (const Block& b : blocks_of(p))
+      if (b.kind == "transcript" && !b.args.empty()) shown.insert(b.args[0]);
+  const std::regex exe(R"(add_executable\(([A-Za-z0-9_-]+))");
+  int programs = 0;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(SOURCE_DIR) / "programs")) {
+    if (e.path().filename() != "CMakeLists.txt") continue;
+    const std::string text = read_text(e.path());
+    for (std::sregex_iterator it(text.begin(), text.end(), exe), end; it != end; ++it) {
+      ++programs;
+      EXPECT_TRUE(shown.count((*it)[1])) << (*it)[1] << " has no worked run in the manual";
+    }
+  }
+  EXPECT_EQ(programs, 18);
 }
 
 // Links between the pages lead to pages that exist.

@@ -11,11 +11,12 @@
 // from the calibration fit to the programs that use them, is one free-format
 // list of C1, C2, C3, C4, C5 in this order: numbers separated by blanks,
 // commas or line ends, possibly over several lines, and possibly fewer than
-// five. The fit writes one line of four single reals (C1..C4, six significant
-// digits each). A reader takes the leading numbers in order, up to its own
-// count, and stops at that count, at the end of the file or at the first item
-// that is not a number; every coefficient read before the stop keeps its
-// value, the others keep the reader's own defaults.
+// five. The fit writes one line of four single reals (C1..C4, nine
+// significant digits each, so that each reads back to the same single real).
+// A reader takes the leading numbers in order, up to its own count, and stops
+// at that count, at the end of the file or at the first item that is not a
+// number; every coefficient read before the stop keeps its value, the others
+// keep the reader's own defaults.
 #pragma once
 
 #include <cstdint>

@@ -6,14 +6,19 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "programs/single/bbcalib/wlfact.h"
+#include "support/sampleifg.h"
 #include "support/spectra.h"
+#include "scanlib/scanfile/hdrfields.h"
 #include "scanlib/spectral/wavecorr.h"
 
 namespace {
@@ -446,6 +451,72 @@ TEST(BbcalibConsole, Faults) {
        {{"out.scn", {}, false}}, 255},
   };
   for (const Row& row : rows) check_row("bbcalib", fixtures(), row);
+}
+
+// The suite's main product: fourierx transforms the sample interferogram
+// over its whole alias band 0, so the spectrum begins at wavenumber 0 and
+// its guard points lie below it. Those points have no true wavenumber and
+// are written as 0; every point above 0 is what a run over a range that
+// keeps clear of 0 gives for it.
+TEST(BbcalibConsole, BandZeroSpectrumOfFourierx) {
+  console::Folder dir;
+  dir.put("sample.ifg", sampleifg::file());
+  dir.put("c.cal", std::string_view("1.0000023 0.0 0.0 2.0E-13\n"));
+  const console::Result fx = dir.run("fourierx", runs::typed(sampleifg::transform_answers()));
+  ASSERT_EQ(fx.status, 0);
+  ASSERT_TRUE(fx.out.ends_with("#FOURIERX     - OK")) << fx.out;
+
+  const console::Result r =
+      dir.run("bbcalib", runs::typed({"N", "spec.scn", "none.scn", "out.scn", "c.cal", "1000", "0.5"}));
+  runs::expect_console(r, START + NO_FILE + OK, 0);
+  const std::vector<scanfix::Scan> out = scanfix::split_scans(dir.get("out.scn"));
+  ASSERT_EQ(out.size(), 1u);
+  const std::vector<scanfix::Scan> spec = scanfix::split_scans(dir.get("spec.scn"));
+  ASSERT_EQ(spec.size(), 1u);
+  EXPECT_EQ(scanfix::word(out[0].header, QQSOFF), scanfix::word(spec[0].header, QQSOFF));
+  EXPECT_EQ(scanfix::word(out[0].header, QQSLEN), scanfix::word(spec[0].header, QQSLEN));
+
+  // Point I lies at S*I + B: the first nine points (the guard points and
+  // the point at 0) are at 0 or below.
+  double step = 0.0, base = 0.0;
+  scanlib::SPTLIN(out[0].header, step, base);
+  const auto n = static_cast<std::size_t>(scanfix::word(out[0].header, QQSLEN));
+  ASSERT_GT(step, 0.0);
+  ASSERT_LE(step * 9 + base, 0.0);
+  ASSERT_GT(step * 10 + base, 0.0);
+
+  // The reference: a range from 9.2 bins, whose first guard point lies
+  // above 0 (the run the program could already make).
+  char from[64];
+  std::snprintf(from, sizeof from, "%.17g,99999", 9.2 * step);
+  const console::Result rr =
+      dir.run("bbcalib", runs::typed({"Y", from, "spec.scn", "none.scn", "ref.scn", "c.cal", "1000", "0.5"}));
+  runs::expect_console(rr, START_RANGE + NO_FILE + OK, 0);
+  const std::vector<scanfix::Scan> ref = scanfix::split_scans(dir.get("ref.scn"));
+  ASSERT_EQ(ref.size(), 1u);
+  const std::int32_t shift =
+      (scanfix::word(ref[0].header, QQSOFF) - scanfix::word(out[0].header, QQSOFF)) /
+      scanfix::word(out[0].header, QQSSLP);
+  ASSERT_EQ(shift, 9);
+  ASSERT_EQ(static_cast<std::size_t>(scanfix::word(ref[0].header, QQSLEN)), n - 9);
+
+  const std::vector<float> v = scanfix::decode_values<float>(out[0].data.data(), n, scanfix::Order::Native);
+  const std::vector<float> w = scanfix::decode_values<float>(ref[0].data.data(), n - 9, scanfix::Order::Native);
+  // The last guard point lies on the loop's bound, where the rounding of
+  // each run's own axis decides whether it is computed: it is left out.
+  std::size_t positive = 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const float got = v[i - 1];
+    if (step * static_cast<double>(i) + base <= 0.0) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got), 0u) << "point " << i;
+      continue;
+    }
+    const float want = w[i - 10];
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << "point " << i;
+    if (got > 0.0f) ++positive;
+  }
+  // Where the source shines the response is positive.
+  EXPECT_GT(positive, 2000u);
 }
 
 // Ranges longer than the arrays fail in the load, before anything is read:

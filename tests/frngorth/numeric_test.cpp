@@ -297,8 +297,8 @@ TEST(FrngorthNumeric, IntegerScans) {
 
 // Scans whose counts make no mean are refused before they are loaded; so
 // are, when aligning at the centres, scans whose centre is not one of their
-// points; and scans too large for the arrays. None of them narrows the
-// common range.
+// points, when aligning by number, later scans of no points, and scans too
+// large for the arrays. None of them narrows the common range.
 TEST(FrngorthNumeric, RefusedScans) {
   constexpr std::int32_t I4_MAX = std::numeric_limits<std::int32_t>::max();
   struct Scan {
@@ -331,6 +331,10 @@ TEST(FrngorthNumeric, RefusedScans) {
        {4, 5, 6}, 2, 4, 1, 4.25, {}},
       {"by number the centre does not matter", "A", {{20, -1, 1}, {20, 20, 1}},
        templ("000001"), {2}, 1, 2, 20, 1.5, {ROOT_HALF * 1.0}},
+      {"by number: scans of no points among good ones are refused and do not narrow", "A",
+       {{20, 5, 1}, {0, 0, 1}, {20, 5, 1}, {-3, 0, 1}, {20, 5, 2}},
+       templ("000001") + LOAD_FAIL + skipped("000002") + LOAD_FAIL + skipped("000004"), {3, 5}, 1,
+       4, 20, 3.5, {ROOT_HALF * 2.0, 3.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "support/sampleifg.h"
 #include "support/spectra.h"
+#include "scanlib/scanfile/hdrfields.h"
 #include "scanlib/scanfile/header.h"
 #include "scanlib/spectral/value.h"
 #include "scanlib/spectral/wavecorr.h"
@@ -65,8 +69,9 @@ std::string name32(std::string s) {
 // The scan synthspec writes for template T (on axis A) and the lines L,
 // with running number RUN: the template's header as loaded (real parts,
 // the whole scan) with the template name, the parameters file name and the
-// running number, and at every point the sum over the sorted lines within
-// the window of line shape times slope times strength.
+// running number, and at every point above wavenumber 0 the sum over the
+// sorted lines within the window of line shape times slope times strength;
+// 0 at the points at 0 and below.
 scanfix::Scan synthetic(const Scan& t, const Axis& a, const std::string& tname, const std::string& pname,
                         int run, const Coef& cf, const Lines& file_lines, bool normalize) {
   scanlib::SCNHDR h{};
@@ -87,6 +92,10 @@ scanfix::Scan synthetic(const Scan& t, const Axis& a, const std::string& tname, 
   std::vector<float> v;
   for (int i = 1; i <= a.len; ++i) {
     const double x = wavenumber(a, i);
+    if (x <= 0.0) {   // no true wavenumber: 0
+      v.push_back(0.0f);
+      continue;
+    }
     const double slope = scanlib::WVDRV(cf, scanlib::TRUWV(cf, x));
     float sum = 0.0f;
     for (const auto& [p, s] : lines) {
@@ -123,6 +132,8 @@ Fixture text_file(const std::string& name, const std::string& text) {
 // points, positions and strengths exact in binary.
 const Lines P1{{118.5, 2.0f}, {110.25, 1.0f}, {125.75, 0.5f}, {95.0, 1.5f}, {150.0, 3.0f}};
 const Lines P2{{130.5, 4.0f}, {101.0, 0.25f}};
+// Lines whose windows reach the points at 0 and below.
+const Lines P0{{3.0, 1.0f}, {20.25, 2.0f}, {-2.0, 0.5f}};
 
 const Coef BENT{1.001, 2.0, 0.0, 1e-9, 0.0};
 const Coef SEVEN{1.0, 0.0, 0.0, 0.0, 1e-15};
@@ -147,6 +158,7 @@ std::vector<Fixture> fixtures() {
       text_file("calempty.txt", ""),
       text_file("p1.txt", text_of(P1)),
       text_file("p2.txt", "130.5, 4.0\n\n   101.0\t0.25\n"),
+      text_file("p0.txt", text_of(P0)),
       text_file("none.txt", ""),
       text_file("odd.txt", "110.0 1.0\n112.0\n"),
       text_file("bad.txt", "110.0 1.0\n112.0 abc\n"),
@@ -215,6 +227,10 @@ TEST(SynthspecConsole, SyntheticScans) {
        run_answers("tmpl.scn", "calempty.txt", "n", {"p1.txt"}), START + ASK_PARAMS + count(5) + ASK_PARAMS,
        {{"out.scn", {one(t, "tmpl.scn", "p1.txt", 1, IDENTITY, {}, false)}}}},
 
+      {"template points at 0 and below have no true wavenumber and are 0, lines near them or not",
+       run_answers("neg.scn", "cal1.txt", "n", {"p0.txt"}), START + ASK_PARAMS + count(3) + ASK_PARAMS,
+       {{"out.scn", {synthetic(templ({-5, 40}, 0, 6), {-5, 40}, "neg.scn", "p0.txt", 1, IDENTITY, P0, false)}}}},
+
       // The output file.
       {"an existing output file is asked for again",
        {"tmpl.scn", "cal1.txt", "exists.scn", "", "out.scn", "Y", "p2.txt"},
@@ -241,9 +257,6 @@ TEST(SynthspecConsole, SyntheticScans) {
       {"a template of imaginary parts only", {"imag.scn"},
        ASK_TEMPLATE + msg("UPDHDR   03> - REAL DATA NOT IN SOURCE") + msg("LDINDX   03>") + msg("GETSPT   02>") +
            fatal(" Error on input data read"), {}},
-      {"a template point at a negative wavenumber has no true wavenumber",
-       run_answers("neg.scn", "cal1.txt", "Y", {"p2.txt"}),
-       START + ASK_PARAMS + count(2) + msg("TRUWV  01> - FAILURE TO CONVERGE") + ERROR, {{"out.scn", {}}}},
 
       // Unhandled failures.
       {"a calibration file that does not open", {"tmpl.scn", "nocal.txt", "out.scn"}, ASK_TEMPLATE + ASK_COEF, {}, 255},
@@ -251,6 +264,74 @@ TEST(SynthspecConsole, SyntheticScans) {
        {{"out.scn", {}}}, 255},
   };
   for (const Row& row : rows) check_row("synthspec", fx, row);
+}
+
+// The suite's main product as the template: fourierx transforms the sample
+// interferogram over its whole alias band 0, so the spectrum begins at
+// wavenumber 0 and its guard points lie below it. Those points have no true
+// wavenumber and are 0, though lines lie in their windows; every point
+// above 0 is what the same template without them gives for it.
+TEST(SynthspecConsole, BandZeroSpectrumOfFourierx) {
+  console::Folder dir;
+  dir.put("sample.ifg", sampleifg::file());
+  dir.put("c.cal", std::string_view("1.0000023 0.0 0.0 2.0E-13\n"));
+  // The sample's absorption lines, and two lines at the low end.
+  dir.put("p.txt", std::string_view("1050 0.55\n2350 0.8\n2900 0.35\n3700 0.6\n4300 0.3\n"
+                                    "4.0 0.4\n-3.0 0.2\n"));
+  const console::Result fx = dir.run("fourierx", runs::typed(sampleifg::transform_answers()));
+  ASSERT_EQ(fx.status, 0);
+  ASSERT_TRUE(fx.out.ends_with("#FOURIERX     - OK")) << fx.out;
+  const std::vector<scanfix::Scan> spec = scanfix::split_scans(dir.get("spec.scn"));
+  ASSERT_EQ(spec.size(), 1u);
+
+  // The same spectrum without its first nine points (the guard points and
+  // the point at 0): complex four-byte values, two per point.
+  scanfix::Header h = spec[0].header;
+  const auto n = static_cast<std::size_t>(scanfix::word(h, QQSLEN));
+  ASSERT_EQ(scanfix::word(h, QQDTYP), 1);
+  ASSERT_EQ(scanfix::word(h, QQDREP), 2);
+  const std::vector<std::int32_t> all =
+      scanfix::decode_values<std::int32_t>(spec[0].data.data(), 2 * n, scanfix::Order::Native);
+  scanfix::word(h, QQSOFF) += 9 * scanfix::word(h, QQSSLP);
+  scanfix::word(h, QQSLEN) -= 9;
+  std::vector<std::uint8_t> cut;
+  scanfix::append_scan(cut, h, std::vector<std::int32_t>(all.begin() + 18, all.end()), scanfix::Order::Native);
+  dir.put("cut.scn", cut);
+
+  for (const auto& [tmpl, out] : {std::pair{"spec.scn", "out.scn"}, std::pair{"cut.scn", "ref.scn"}}) {
+    const console::Result r = dir.run("synthspec", runs::typed({tmpl, "c.cal", out, "Y", "p.txt"}));
+    runs::expect_console(r, START + ASK_PARAMS + count(7) + ASK_PARAMS, 0);
+  }
+  const std::vector<scanfix::Scan> out = scanfix::split_scans(dir.get("out.scn"));
+  const std::vector<scanfix::Scan> ref = scanfix::split_scans(dir.get("ref.scn"));
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_EQ(ref.size(), 1u);
+  ASSERT_EQ(static_cast<std::size_t>(scanfix::word(out[0].header, QQSLEN)), n);
+  ASSERT_EQ(static_cast<std::size_t>(scanfix::word(ref[0].header, QQSLEN)), n - 9);
+
+  // Point I lies at S*I + B: the first nine are at 0 or below.
+  double step = 0.0, base = 0.0;
+  scanlib::SPTLIN(out[0].header, step, base);
+  ASSERT_GT(step, 0.0);
+  ASSERT_LE(step * 9 + base, 0.0);
+  ASSERT_GT(step * 10 + base, 0.0);
+
+  const std::vector<float> v = scanfix::decode_values<float>(out[0].data.data(), n, scanfix::Order::Native);
+  const std::vector<float> w = scanfix::decode_values<float>(ref[0].data.data(), n - 9, scanfix::Order::Native);
+  std::size_t nonzero = 0;
+  for (std::size_t i = 1; i <= n; ++i) {
+    const float got = v[i - 1];
+    if (step * static_cast<double>(i) + base <= 0.0) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got), 0u) << "point " << i;
+      continue;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(w[i - 10])) << "point " << i;
+    if (got != 0.0f) ++nonzero;
+  }
+  // The lines at the low end reach the first point above 0; the sample's
+  // lines give their shapes.
+  EXPECT_NE(v[9], 0.0f);
+  EXPECT_GT(nonzero, 100u);
 }
 
 // The array limits: 100000 template points and 40000 lines.

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -198,8 +199,15 @@ struct Row {
   std::string table;
   std::vector<Pair> fitted;   // pairs the fit must agree with (empty: numbers not checked)
   int npts = 0;
-  int rank = 4;               // below 4: the rank warning with this rank
+  int rank = 4;               // below 4: the rank warning with this rank; -1: whatever
+                              // rank the pivoting finds
+  std::string refused = {};   // the line that says why no factors are written (empty: written)
 };
+
+// The lines of a table that does not determine the fit.
+const std::string TOO_FEW = "  ERROR, FEWER THAN 4 DISTINCT CM-1 VALUES, NO FACTORS WRITTEN";
+const std::string LOW_RANK = "  ERROR, RANK OF A BELOW 4, NO FACTORS WRITTEN";
+const std::string NOT_FINITE = "  ERROR, A COEFFICIENT IS NOT FINITE, NO FACTORS WRITTEN";
 
 struct Run {
   console::Result r;
@@ -232,7 +240,10 @@ void check_completed(const Row& row) {
   EXPECT_EQ(rn.r.status, 0);
   EXPECT_TRUE(console::same_bytes("", rn.r.err));
   const std::vector<std::string>& out = rn.out;
-  const std::size_t expected_lines = 2 + 1 + (row.rank < 4 ? 1 : 0) + 4 + 2 + row.npts + 1;
+  const bool refused = !row.refused.empty();
+  const bool warned = row.rank >= 0 ? row.rank < 4
+                                    : out.size() > 3 && out[3].starts_with("  WARNING, A IS OF RANK ");
+  const std::size_t expected_lines = 2 + 1 + (warned ? 1 : 0) + 4 + 2 + (refused ? 2 : row.npts + 1);
   ASSERT_EQ(out.size(), expected_lines) << rn.r.out;
 
   std::vector<double> v;
@@ -241,9 +252,12 @@ void check_completed(const Row& row) {
   EXPECT_EQ(out[k++] + "\r\n", ASK_OUTPUT);
   ASSERT_TRUE(match(out[k++], "  THE NUMBER OF POINTS TO BE FIT={n}", v));
   EXPECT_EQ(v[0], row.npts);
-  if (row.rank < 4) {
+  if (warned) {
     ASSERT_TRUE(match(out[k++], "  WARNING, A IS OF RANK {n}", v));
-    EXPECT_EQ(v[0], row.rank);
+    if (row.rank >= 0) {
+      EXPECT_EQ(v[0], row.rank);
+    }
+    EXPECT_LT(v[0], 4);
   }
   std::array<double, 4> cf{}, sig{};
   for (int j = 1; j <= 4; ++j) {
@@ -259,6 +273,14 @@ void check_completed(const Row& row) {
     EXPECT_GE(v[j - 1], j);
     EXPECT_LE(v[j - 1], 4);
   }
+  if (refused) {
+    // The report so far stays; then why, the stop, and an empty file.
+    EXPECT_EQ(out[k++], row.refused);
+    EXPECT_EQ(out[k++], "#ERROR<no line end>");
+    EXPECT_EQ(rn.factors, "");
+    return;
+  }
+  for (int j = 0; j < 4; ++j) EXPECT_TRUE(std::isfinite(cf[j])) << "coefficient " << j + 1;
   std::vector<std::array<double, 4>> points;
   for (int i = 0; i < row.npts; ++i) {
     ASSERT_TRUE(match(out[k++], "  CM-1={9} SCM-1={8} ORIG={8} DIFF={6}", v));
@@ -267,18 +289,19 @@ void check_completed(const Row& row) {
   ASSERT_TRUE(match(out[k++], "  RMS ERROR ={n}", v));
   const double rms2 = v[0];
 
-  // The calibration-factor file: one line of the four coefficients as the
-  // console shows them, and nothing else.
-  std::vector<double> file;
-  ASSERT_TRUE(match(rn.factors.substr(0, rn.factors.size() < 2 ? 0 : rn.factors.size() - 2),
-                    " {n}{n}{n}{n}", file));
+  // The calibration-factor file: one line of the four coefficients, each
+  // in a field of 16 columns with nine significant digits, which the
+  // console's six-digit values round, and nothing else.
+  ASSERT_EQ(rn.factors.size(), 1 + 4 * 16 + 2u) << rn.factors;
   EXPECT_EQ(rn.factors.substr(rn.factors.size() - 2), "\r\n");
+  std::vector<double> file;
+  ASSERT_TRUE(match(rn.factors.substr(0, rn.factors.size() - 2), " {n}{n}{n}{n}", file));
   for (int j = 0; j < 4; ++j) {
-    if (std::isnan(cf[j])) {
-      EXPECT_TRUE(std::isnan(file[j]));
-    } else {
-      EXPECT_EQ(file[j], cf[j]) << "coefficient " << j + 1;
-    }
+    const std::string field = rn.factors.substr(1 + 16 * static_cast<std::size_t>(j), 16);
+    char nine[32];
+    std::snprintf(nine, sizeof nine, "%16.8E", static_cast<double>(static_cast<float>(file[j])));
+    EXPECT_EQ(field, nine) << "coefficient " << j + 1 << ": nine digits of a single real";
+    EXPECT_TRUE(near(cf[j], file[j], 5.000001e-6)) << "coefficient " << j + 1;
   }
 
   if (row.fitted.empty()) return;
@@ -357,14 +380,85 @@ TEST(WavefitConsole, Fits) {
          for (int i = 0; i < 9; ++i) at = s.find('\n', at) + 1;
          return s.substr(0, at) + "ten 520.294\n" + s.substr(at);
        }(), nine, 9},
-      {"a fourth line of one number and then the end of the file: the half pair is dropped, "
-       "and three pairs give the rank warning",
-       table_text(three) + "4\n", {}, 3, 3},
-      {"two pairs: rank 2", table_text({twelve[0], twelve[5]}), {}, 2, 2},
-      {"an empty table: rank 0, not-a-numbers everywhere, nothing stops", "", {}, 0, 0},
-      {"an X of 0: infinities in the design, nothing stops", "0 1\n" + table_text(twelve), {}, 13},
   };
   for (const Row& row : rows) check_completed(row);
+}
+
+// Tables that do not determine the four coefficients: the report as far as
+// the column order, then the reason, "#ERROR" and no factors, so that no
+// spectrum program takes not-a-numbers for a calibration.
+TEST(WavefitConsole, Undetermined) {
+  const std::vector<Pair> twelve = model_table(steps(12, 1, 1), COEFS, 0.01);
+  std::vector<Pair> three(twelve.begin(), twelve.begin() + 3);
+  std::string five_equal;
+  for (int k = 0; k < 5; ++k) five_equal += "2500 " + std::to_string(2500.01 + k * 0.01) + "\n";
+  std::string twice;   // eight pairs, but only three abscissae
+  for (int k = 0; k < 8; ++k) twice += table_text({twelve[static_cast<std::size_t>(k % 3)]});
+
+  const Row rows[] = {
+      {"an empty table", "", {}, 0, 0, TOO_FEW},
+      {"one pair", table_text({twelve[4]}), {}, 1, 1, TOO_FEW},
+      {"two pairs: rank 2", table_text({twelve[0], twelve[5]}), {}, 2, 2, TOO_FEW},
+      {"a fourth line of one number and then the end of the file: the half pair is dropped, "
+       "and three pairs give the rank warning",
+       table_text(three) + "4\n", {}, 3, 3, TOO_FEW},
+      {"five pairs at one abscissa: the pivoting may not see the lost rank", five_equal, {}, 5,
+       -1, TOO_FEW},
+      {"eight pairs at three abscissae", twice, {}, 8, -1, TOO_FEW},
+      {"five abscissae of three magnitudes: X and -X give one row up to its sign",
+       "1 2.5\n-1 -2.5\n2 3.1\n3 7.2\n-3 -7.2\n", {}, 5, -1, TOO_FEW},
+      {"an X of 0: the design holds infinities", "0 1\n" + table_text(twelve), {}, 13, -1,
+       NOT_FINITE},
+  };
+  for (const Row& row : rows) check_completed(row);
+}
+
+// The file keeps the fit: a table with a small known correction (S = X
+// shifted by 2.3 parts in a million, 0.007 cm-1 at 3000 cm-1) gives back,
+// through the free-format read the spectrum programs make, the single
+// reals wavefit fitted: with them every fitted value it printed comes out
+// again to the last printed digit, and C1 keeps the correction.
+TEST(WavefitConsole, FactorsKeepTheFit) {
+  const std::vector<Pair> table = model_table(steps(21, 1000, 100), {1.0000023, 0.0, 0.0, 0.0}, 0.0);
+  console::Folder dir;
+  dir.put("t.txt", table_text(table));
+  const console::Result r = dir.run("wavefit", runs::typed({"t.txt", "c.txt"}));
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> out = split_lines(r.out);
+  ASSERT_EQ(out.size(), 2 + 1 + 4 + 2 + 21 + 1u) << r.out;
+
+  // Read back as bbcalib reads it (at most four values over the identity)
+  // and as synthspec reads it (at most five over zeros), from the unit.
+  std::array<double, 5> bb{1.0, 0.0, 0.0, 0.0, 0.0};
+  std::array<double, 5> sy{};
+  ASSERT_EQ(scanlib::open_unit(41, dir.file("c.txt"), scanlib::FileKind::Text, false), 0);
+  EXPECT_EQ(scanlib::read_list_status(41, {bb[0], bb[1], bb[2], bb[3]}), 0);
+  scanlib::close_unit(41);
+  ASSERT_EQ(scanlib::open_unit(42, dir.file("c.txt"), scanlib::FileKind::Text, false), 0);
+  EXPECT_EQ(scanlib::read_list_status(42, {sy[0], sy[1], sy[2], sy[3], sy[4]}), scanlib::IOS_EOF);
+  scanlib::close_unit(42);
+  EXPECT_EQ(bb, sy);
+  EXPECT_EQ(bb[4], 0.0);
+
+  std::array<float, 4> cf{};
+  for (std::size_t j = 0; j < 4; ++j) cf[j] = static_cast<float>(bb[j]);
+  EXPECT_NEAR(bb[0], 1.0000023, 5e-7) << "the correction of C1";
+  EXPECT_GT(bb[0] - 1.0, 1e-6) << "the correction of C1";
+
+  // Every point line: the fitted value and the difference from the table,
+  // as wavefit forms them in single reals, to their printed digits.
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const float x = static_cast<float>(table[i][0]);
+    const float orig = static_cast<float>(table[i][1]);
+    const float x2 = x * x;
+    const float f = x * ((((cf[2] / x2 + cf[1]) / x2) + cf[0]) + x2 * cf[3]);
+    std::array<char, 80> line{};
+    scanlib::write_fmt(line, R"(1X," CM-1=",F9.3," SCM-1=",F8.3," ORIG=",F8.3," DIFF=",F6.3)",
+                       {x, f, orig, orig - f});
+    std::string expected(line.data(), line.size());
+    expected.erase(expected.find_last_not_of(' ') + 1);
+    EXPECT_EQ(out[7 + 2 + i], expected) << "point " << i + 1;
+  }
 }
 
 TEST(WavefitConsole, Ends) {

@@ -124,6 +124,11 @@ bool centre_inside(const SCNHDR& h) {
   return hw(h, scanlib::QQICEN) >= 0 && points_after(h) >= 0;
 }
 
+// ABS aligns points 1 to L, L only shrinking: a later scan without a point
+// would narrow L to nothing, and every scan after it would then fail its
+// load, so the average of the good scans would be lost.
+bool has_points(const SCNHDR& h) { return hw(h, scanlib::QQILEN) >= 1; }
+
 // The weights must make a mean: no negative count, and a positive sum with
 // the mean's (two scans counted 0 would give factors that are not numbers).
 bool usable_count(const Run& r) {
@@ -222,6 +227,10 @@ bool take_scan(Run& r, std::int32_t nxtscn) {
     return false;
   }
   if (r.type == RangeType::Rel && !centre_inside(r.fhdr)) {
+    scanlib::PUTMSG(MSG_LOAD);
+    return false;
+  }
+  if (r.type == RangeType::Abs && !r.template_pending && !has_points(r.fhdr)) {
     scanlib::PUTMSG(MSG_LOAD);
     return false;
   }

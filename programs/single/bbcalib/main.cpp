@@ -135,8 +135,8 @@ float background_at(const scanlib::SCNHDR& ahdr, std::span<const float> bg, doub
 // The response in place of the loaded black-body points: every point from
 // the first up to the wavenumber XMAX (the end of the working range plus
 // its guard points) is divided by the black-body term at its true
-// wavenumber; 0 where the signal, less the background, is not above 0.
-// Points past XMAX keep their loaded values.
+// wavenumber; 0 where the signal, less the background, is not above 0, and
+// at wavenumbers of 0 or below. Points past XMAX keep their loaded values.
 void calibrate(const scanlib::SCNHDR& bbahdr, double w2, float temp, float geom, float gbb,
                bool with_background, const scanlib::SCNHDR& bgahdr, float gbg) {
   double s = 0.0;
@@ -148,13 +148,19 @@ void calibrate(const scanlib::SCNHDR& bbahdr, double w2, float temp, float geom,
   for (std::size_t i = 1; i <= n; ++i) {
     const double x = static_cast<double>(i) * s + b;
     if (!(x <= xmax)) break;
+    float& point = blackbody[i - 1];
+    // A point at wavenumber 0 or below (the guard points of a spectrum that
+    // starts at 0) has no true wavenumber and no black-body term: it is 0.
+    if (x <= 0.0) {
+      point = 0.0f;
+      continue;
+    }
     const double t = scanlib::TRUWV(coef, x);
     const double e = std::exp(static_cast<double>(RAD_C2) * t / static_cast<double>(temp));
     float p = static_cast<float>(static_cast<double>(RAD_C1) * t * t / (e - 1.0));
     p = static_cast<float>((static_cast<double>(p) * static_cast<double>(geom)) *
                            static_cast<double>(WLFACT(t)));
 
-    float& point = blackbody[i - 1];
     double signal = static_cast<double>(point) * static_cast<double>(gbb);
     if (with_background) {
       // The background at the nominal wavenumber, not the true one.

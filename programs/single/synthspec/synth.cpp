@@ -97,6 +97,12 @@ void synthesize(const scanlib::SCNHDR& ahdr, const Grid& g, std::span<const doub
   std::size_t m = 0;   // the start mark, as an element index
   for (std::size_t i = 0; i < npts; ++i) {
     const double x = static_cast<double>(i) * g.s + g.x1;
+    // A point at wavenumber 0 or below (the guard points of a spectrum that
+    // starts at 0) has no true wavenumber: it is 0, and the mark stays.
+    if (x <= 0.0) {
+      out[i] = 0.0f;
+      continue;
+    }
     const double t = scanlib::TRUWV(cf, x);
     const double slope = scanlib::WVDRV(cf, t);
     float value = 0.0f;

@@ -55,7 +55,9 @@ struct Grid {
 // x - CUTOFF .. x + CUTOFF (both ends included) of
 //   SCNILS(AHDR, p - x) * WVDRV(CF, TRUWV(CF, x)) * strength,
 // the product in double precision, the running sum rounded to a single real
-// after every line. TRUWV stops the program when it fails to converge.
+// after every line. A point at wavenumber 0 or below is 0 (TRUWV has no
+// true wavenumber for it). TRUWV stops the program when it fails to
+// converge.
 void synthesize(const scanlib::SCNHDR& ahdr, const Grid& g, std::span<const double, 5> cf,
                 std::span<const double> pos, std::span<const float> str, std::int32_t nl,
                 std::span<float> out);

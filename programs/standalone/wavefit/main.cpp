@@ -11,11 +11,15 @@
 // fifth coefficient left out.
 //
 // The dialogue is the program's own, on the console, without checks of the
-// answers; nothing in the computation is checked either, so a degenerate
-// table shows as infinities or not-a-numbers in the results. The program
-// ends without a closing line.
+// answers. A table that does not determine the fit (fewer than four
+// distinct abscissae, a rank below four, or a coefficient that is not
+// finite) gets its report as far as the coefficients and the column order,
+// then a line that says why, no calibration-factor line and "#ERROR": the
+// spectrum programs must not take not-a-numbers for a calibration. The
+// program otherwise ends without a closing line.
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -34,6 +38,19 @@ constexpr std::string_view ASK_OUTPUT = "$ENTER THE OUTPUT FILENAME >";
 
 constexpr std::string_view POINT_LINE =
     R"(1X," CM-1=",F9.3," SCM-1=",F8.3," ORIG=",F8.3," DIFF=",F6.3)";
+
+// The calibration-factor line: C1..C4 with nine significant digits, enough
+// for each single real to read back bit for bit, in the columns of a
+// free-format line (a blank, then for each value a blank and a sign column).
+// The values go out as double reals: the exact value of each single real,
+// rounded once to nine digits.
+constexpr std::string_view FACTORS_LINE = "1X,1P,4E16.8";
+
+// Why no calibration-factor line is written.
+constexpr std::string_view SAY_TOO_FEW = " ERROR, FEWER THAN 4 DISTINCT CM-1 VALUES, NO FACTORS WRITTEN";
+constexpr std::string_view SAY_RANK = " ERROR, RANK OF A BELOW 4, NO FACTORS WRITTEN";
+constexpr std::string_view SAY_NOT_FINITE = " ERROR, A COEFFICIENT IS NOT FINITE, NO FACTORS WRITTEN";
+constexpr std::string_view STOP_ERROR = "#ERROR";
 
 constexpr std::size_t NAME_LENGTH = 128;
 using Name = std::array<char, NAME_LENGTH>;
@@ -94,6 +111,30 @@ std::int32_t read_table() {
   return MAXPTS;
 }
 
+// The number of distinct abscissae among X(1..NPTS), counted up to LIMIT.
+// The four terms need four distinct abscissae; rounding can hide a lost
+// rank from the pivoting, so they are counted rather than left to it. Every
+// term changes sign with X, so X and -X give the same row up to its sign:
+// they count as one.
+std::int32_t distinct_x(std::int32_t npts, std::int32_t limit) {
+  std::int32_t count = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(npts) && count < limit; ++i) {
+    bool seen = false;
+    for (std::size_t j = 0; j < i && !seen; ++j) seen = std::fabs(w.x[j]) == std::fabs(w.x[i]);
+    if (!seen) ++count;
+  }
+  return count;
+}
+
+// Why the fit cannot be written as calibration factors; empty when it can.
+std::string_view undetermined(std::int32_t npts) {
+  if (distinct_x(npts, NCOEF) < NCOEF) return SAY_TOO_FEW;
+  if (w.krank < NCOEF) return SAY_RANK;
+  for (float c : w.cf)
+    if (!std::isfinite(c)) return SAY_NOT_FINITE;
+  return {};
+}
+
 [[noreturn]] void run() {
   Name table;
   Name output;
@@ -136,8 +177,14 @@ std::int32_t read_table() {
   scanlib::write_list(scanlib::CONSOLE_OUT,
                       {" COLUMN ORDER=", w.ip[0], w.ip[1], w.ip[2], w.ip[3]});
 
-  // The calibration-factor file: C1..C4, six significant digits each.
-  scanlib::write_list(OUTPUT_UNIT, {w.cf[0], w.cf[1], w.cf[2], w.cf[3]});
+  // The calibration-factor file, only for a fit the table determines.
+  if (const std::string_view why = undetermined(npts); !why.empty()) {
+    scanlib::write_list(scanlib::CONSOLE_OUT, {why});
+    scanlib::stop_run(STOP_ERROR);
+  }
+  scanlib::write_fmt(OUTPUT_UNIT, FACTORS_LINE,
+                     {static_cast<double>(w.cf[0]), static_cast<double>(w.cf[1]),
+                      static_cast<double>(w.cf[2]), static_cast<double>(w.cf[3])});
 
   // Every point against the unscaled coefficients.
   float sumsq = 0.0f;

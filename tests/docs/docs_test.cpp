@@ -6,8 +6,11 @@
 //                       built here byte by byte (tests/support/scanfixture.h)
 //   ```file NAME        a text file, its lines as shown
 //   ```transcript PROG  a run as the terminal shows it: the answer typed at a
-//                       question stands between « and » at the end of the
-//                       line where the operator types it
+//   [status=N]          question stands between « and » at the end of the
+//                       line where the operator types it, «^D» for the end
+//                       of the input (Ctrl-D at a terminal); the run ends
+//                       with status N (0 when not given)
+//   ```report           what the last run wrote on standard error
 //   ```output NAME      a text file the runs so far have written, as shown;
 //                       a form feed shows as the sign for it, U+240C
 // Any other block is prose. The console ends every line with CR LF and a
@@ -259,6 +262,7 @@ std::string mask_stamps(const std::string& s) {
 struct Transcript {
   std::string input;      // the answers typed, each with its line end
   std::string expected;   // the console output with LF line ends
+  bool ended = false;     // the input ended («^D») and nothing is typed after
 };
 
 Transcript transcript_of(const Block& b) {
@@ -270,7 +274,13 @@ Transcript transcript_of(const Block& b) {
     if (open != std::string::npos && l.size() >= close.size() &&
         l.compare(l.size() - close.size(), close.size(), close) == 0) {
       t.expected += l.substr(0, open);
-      t.input += l.substr(open + 2, l.size() - close.size() - open - 2) + "\n";
+      const std::string answer = l.substr(open + 2, l.size() - close.size() - open - 2);
+      if (t.ended) throw std::runtime_error("an answer after the end of the input: " + l);
+      if (answer == "^D") {
+        t.ended = true;
+      } else {
+        t.input += answer + "\n";
+      }
     } else {
       t.expected += l;
       if (!(i + 1 == b.lines.size() && is_stop_text(l))) t.expected += "\n";
@@ -285,6 +295,8 @@ TEST_P(Page, WorkedRunsShowWhatTheProgramsShow) {
   const std::map<std::string, int> kw = keyword_table();
   ASSERT_FALSE(kw.empty());
   console::Folder dir;
+  console::Result last;
+  bool ran = false;
   const char* keep = std::getenv("DOCS_FIXTURES_TO");   // for writing pages: the inputs as built
   for (const Block& b : blocks_of(GetParam())) {
     const std::string where = GetParam().filename().string() + ":" + std::to_string(b.line_no);
@@ -304,14 +316,30 @@ TEST_P(Page, WorkedRunsShowWhatTheProgramsShow) {
       }
     } else if (b.kind == "transcript") {
       ASSERT_GE(b.args.size(), 1u) << where;
+      int status = 0;
+      for (std::size_t k = 1; k < b.args.size(); ++k)
+        if (b.args[k].rfind("status=", 0) == 0) status = std::stoi(b.args[k].substr(7));
       const Transcript t = transcript_of(b);
       const console::Result r = dir.run(b.args[0], t.input);
       EXPECT_FALSE(r.timed_out) << where;
-      EXPECT_EQ(r.status, 0) << where;
-      EXPECT_EQ(r.err, "") << where;
+      EXPECT_EQ(r.status, status) << where;
+      // A run that ends well writes nothing on standard error; the page
+      // shows what any other run writes there in a report block.
+      if (status == 0) {
+        EXPECT_EQ(r.err, "") << where;
+      }
       std::string lf;
       EXPECT_TRUE(crlf_lines(r.out, lf)) << where;
       EXPECT_TRUE(console::same_bytes(t.expected, lf)) << where;
+      last = r;
+      ran = true;
+    } else if (b.kind == "report") {
+      ASSERT_TRUE(ran) << where << ": a report block needs a run before it";
+      std::string lf;
+      EXPECT_TRUE(crlf_lines(last.err, lf)) << where;
+      std::string expected;
+      for (const std::string& l : b.lines) expected += l + "\n";
+      EXPECT_TRUE(console::same_bytes(expected, lf)) << where;
     } else if (b.kind == "output") {
       ASSERT_EQ(b.args.size(), 1u) << where;
       ASSERT_TRUE(dir.exists(b.args[0])) << where << ": " << b.args[0] << " was not written";

@@ -409,6 +409,51 @@ TEST(Manual, EveryMessageLineIsDocumented) {
   }
 }
 
+// The scan file page's recipe for making an input file (a Python script)
+// writes every scan file the manual describes byte for byte as the tests'
+// own writer does.
+TEST(Manual, RecipeMakesTheSameScanFiles) {
+  if (std::system("python3 -c '' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  std::string script;
+  for (const Block& b : blocks_of(fs::path(DOCS_DIR) / "scan-file.md"))
+    if (b.kind == "python" && b.args == std::vector<std::string>{"makescan.py"})
+      for (const std::string& l : b.lines) script += l + "\n";
+  ASSERT_FALSE(script.empty()) << "no makescan.py on the scan file page";
+  const std::map<std::string, int> kw = keyword_table();
+  console::Folder dir;
+  dir.put("makescan.py", script);
+  // One Python process runs the script once per description, as
+  // "python3 makescan.py madeK.scn < descK.txt" would.
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> expected;
+  std::string driver =
+      "import sys\ncode = compile(open('makescan.py').read(), 'makescan.py', 'exec')\n"
+      "for k in range(1, int(sys.argv[1]) + 1):\n"
+      "    sys.argv = ['makescan.py', 'made%d.scn' % k]\n"
+      "    sys.stdin = open('desc%d.txt' % k)\n"
+      "    exec(code, {'__name__': '__main__'})\n";
+  for (const fs::path& p : pages()) {
+    for (const Block& b : blocks_of(p)) {
+      if (b.kind != "scanfile") continue;
+      std::string desc;
+      for (const std::string& l : b.lines) desc += l + "\n";
+      const std::string k = std::to_string(expected.size() + 1);
+      dir.put("desc" + k + ".txt", desc);
+      expected.emplace_back(p.filename().string() + ":" + std::to_string(b.line_no),
+                            build_scan_file(b, kw));
+    }
+  }
+  dir.put("driver.py", driver);
+  const std::string cmd =
+      "cd '" + dir.path() + "' && python3 driver.py " + std::to_string(expected.size());
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  int made = 0;
+  for (const auto& [where, bytes] : expected) {
+    ++made;
+    EXPECT_TRUE(dir.get("made" + std::to_string(made) + ".scn") == bytes) << where;
+  }
+  EXPECT_GT(made, 5);
+}
+
 // Every program of the suite has a worked run somewhere in the manual.
 TEST(Manual, EveryProgramHasAWorkedRun) {
   std::set<std::string> shown;

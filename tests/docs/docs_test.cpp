@@ -473,13 +473,41 @@ TEST(Manual, EveryProgramHasAWorkedRun) {
   EXPECT_EQ(programs, 18);
 }
 
-// Links between the pages lead to pages that exist.
+// The anchor a heading gets: lower case, letters, digits, blanks, hyphens
+// and underscores kept, blanks made hyphens.
+std::string slug(const std::string& heading) {
+  std::string out;
+  for (char c : heading) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '-' || c == '_') out += static_cast<char>(std::tolower(u));
+    else if (c == ' ') out += '-';
+  }
+  return out;
+}
+
+// Links between the pages lead to pages that exist, and to headings on them.
 TEST(Manual, LinksLeadToPages) {
-  const std::regex link(R"(\]\(([A-Za-z0-9_.-]+\.md)(#[^)]*)?\))");
+  const std::regex link(R"(\]\(([A-Za-z0-9_.-]+\.md)?(#[^)]*)?\))");
   for (const fs::path& p : pages()) {
     const std::string text = read_text(p);
-    for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it)
-      EXPECT_TRUE(fs::exists(fs::path(DOCS_DIR) / (*it)[1].str())) << p.filename() << " links to " << (*it)[1];
+    for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
+      const std::string file = (*it)[1].matched ? (*it)[1].str() : p.filename().string();
+      const fs::path target = fs::path(DOCS_DIR) / file;
+      if (!fs::exists(target)) {
+        ADD_FAILURE() << p.filename() << " links to " << file;
+        continue;
+      }
+      if (!(*it)[2].matched) continue;
+      std::set<std::string> anchors;
+      for (const std::string& l : split_lines(read_text(target))) {
+        // A heading: one or more '#' and a blank (a "#ERROR" line is none).
+        const std::size_t level = l.find_first_not_of('#');
+        if (level != 0 && level != std::string::npos && l[level] == ' ')
+          anchors.insert(slug(l.substr(level + 1)));
+      }
+      EXPECT_TRUE(anchors.count((*it)[2].str().substr(1)))
+          << p.filename() << " links to " << file << (*it)[2].str() << ", a heading it does not have";
+    }
   }
 }
 

@@ -18,12 +18,21 @@
 // CR LF into LF and checks apart that every line ended in CR LF.
 //
 // Besides the runs: the keyword table of the scan file page is held against
-// the library's own table, every message line and stop text in the sources
-// must appear on some page, and every link between the pages must lead to a
-// page.
+// the library's own table; the page's script for making scan files must make
+// every scan file the manual describes exactly as the writer here does;
+// every message line and stop text in the sources must appear on some page;
+// every program must have a worked run; and every link between the pages
+// must lead to a page and a heading on it.
+//
+// DOCS_FIXTURES_TO=DIR puts each page's input files in DIR/PAGE as they are
+// built, for whoever writes a new worked run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +53,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Block {
-  std::string kind;                 // scanfile, file, transcript, output or other
+  std::string kind;                 // the first word of the info string
   std::vector<std::string> args;    // the rest of the info string
   std::vector<std::string> lines;   // the block's lines, as on the page
   int line_no = 0;                  // line of the opening fence

@@ -1,29 +1,46 @@
-#!/usr/bin/env python3
-"""Sample scan files for the demo, written and read byte by byte from the file
-layout alone (not through scanlib), so that the demo shows what the programs
-really wrote.
+#!/usr/bin/python3
+"""Scan files read and written byte by byte from the file layout alone (never
+through scanlib), so that what this shows is what the programs really wrote.
 
+  scanfile.py show FILE [--scan N] [--part re|im|mag] [--lines N]
+      one line per scan (kind, data type, representation, points, the range
+      of its own axis, the range of its values) and a terminal view of one
+      scan: scan N, else the file's first spectrum, else its first scan.
+      Every column of the view spans the lowest to the highest value of the
+      points that fall into it, so narrow lines show; the N deepest dips of
+      a spectrum (default 5) are marked with ^ below the view and listed.
+  scanfile.py plot FILE PICTURE [--scan N] [--part re|im|mag] [--lines N]
+      draws the same scan as a PNG picture on the header's own axis, marks
+      the N deepest dips of a spectrum (default 5, 0 for none) and prints
+      the picture's path; needs matplotlib (Debian's python3-matplotlib, see
+      tools/install-deps). Values that are not finite numbers are left out.
   scanfile.py make-ifg FILE [--scans N] [--points N]
       writes N interferogram scans (two-byte integers, alternating forward and
-      reverse direction) of a broadband source seen through a few absorption
+      reverse direction) of a broadband source seen through five absorption
       lines. Like a real instrument, the samples do not fall exactly on the
       zero path difference and the optics add a little dispersion, differently
       in the two directions, so the interferograms are not symmetric and a
       transform without phase correction leaves part of the spectrum in the
       imaginary part.
-  scanfile.py show FILE
-      prints a summary line per scan and, for the first spectrum, a coarse
-      plot (the real part of a phase-corrected spectrum, else the magnitude)
-      with the absorption lines found in it; for phase-corrected spectra it
-      also tells how much is left in the imaginary part.
 
-Layout: every record is 512 bytes. A header record holds words 1 to 128 one
-byte each (bytes 0-127) and words 129 to 224 as little-endian 32-bit integers
-(bytes 128-511); it is followed by QQFLEN data records of 256 two-byte, 128
-four-byte or 128 single-real values.
+Which part of a spectrum is shown: a scan that holds only the real or only
+the imaginary part shows what it holds; of a complex scan, the real part when
+it is phase corrected, else the magnitude (--part chooses).
+
+Layout: every record is 512 bytes. A scan is one header record and QQFLEN
+data records. The header record holds words 1 to 128 one byte each (bytes
+0-127) and words 129 to 224 as signed 32-bit integers (bytes 128-511), least
+significant byte first when the QQBORD byte (byte 93) is 1, most significant
+first otherwise. Data records hold 256 two-byte integers (QQDTYP 0), 128
+four-byte integers (1, both in the scan's byte order) or 128 single reals (2,
+always least significant byte first); QQFLEN = (QQDSIZ - 1) / values per
+record + 1, at least 1. A two-byte value v stands for v * 2^(QQDSCL - 15), a
+four-byte one for v * 2^(QQDSCL - 31). Complex data are (real, imaginary)
+pairs.
 """
 import cmath
 import math
+import os
 import struct
 import sys
 
@@ -37,6 +54,24 @@ QQIBDY, QQIBMS, QQIEDY, QQIEMS, QQIDUR, QQADDS = 135, 136, 137, 138, 139, 140
 QQADBT, QQADRG, QQISMP, QQISLP, QQIOFF, QQILEN, QQICEN = 142, 143, 145, 146, 147, 148, 149
 QQTSIZ, QQRESL, QQSSMP, QQSTSZ, QQSSLP, QQSOFF, QQSLEN, QQALIA = 156, 157, 160, 161, 162, 163, 164, 175
 
+# Codes of the header.
+TYPES = {0: ("two-byte integers", 256), 1: ("four-byte integers", 128), 2: ("single reals", 128)}
+KINDS = {0: "interferogram", 1: "spectrum"}
+REPS = {0: "real part", 1: "imaginary part", 2: "complex"}
+SPECTRUM_UNITS = {0: "SCM^-1", 1: "CM^-1", 2: "HZ"}      # by QQSSUN
+IFG_UNITS = {0: "SCM", 1: "CM", 2: "SEC"}                # by QQISUN
+PARTS = {"re": "real part", "im": "imaginary part", "mag": "magnitude"}
+
+
+class Refused(Exception):
+    """A request this tool cannot carry out; the text is the whole message."""
+
+
+class BadFile(Refused):
+    """What is wrong with the named file (or the scan asked of it)."""
+
+
+# ---------------------------------------------------------------- the layout
 
 def pack_header(words):
     """words: dict word number -> value; others are 0 (texts blank)."""
@@ -51,14 +86,359 @@ def pack_header(words):
 
 
 def unpack_header(rec):
+    """Words 1 to 224 of a header record (index 0 unused)."""
     h = [0] * 225
     for k in range(1, 129):
         h[k] = rec[k - 1]
-    order = "<i" if rec[93] == 1 else ">i"
-    for k in range(129, 225):
-        h[k] = struct.unpack_from(order, rec, 128 + 4 * (k - 129))[0]
+    order = "<" if rec[QQBORD - 1] == 1 else ">"
+    h[129:225] = struct.unpack_from(order + "96i", rec, 128)
     return h
 
+
+def text_of(h, first):
+    return "".join(chr(h[k]) for k in range(first, first + 32)).strip()
+
+
+class Scan:
+    """One scan: its number in the file, header words and stored values."""
+
+    def __init__(self, number, h, values):
+        self.number, self.h, self.values = number, h, values
+
+    @property
+    def kind(self):
+        return self.h[QQDKND]
+
+    @property
+    def rep(self):
+        return self.h[QQDREP]
+
+    @property
+    def points(self):
+        return len(self.values) // 2 if self.rep == 2 else len(self.values)
+
+    def axis(self):
+        """(name, unit, values of the points) from the header's own axis."""
+        h, n = self.h, self.points
+        if self.kind == 1:
+            unit = SPECTRUM_UNITS.get(h[QQSSUN], "*")
+            name = "frequency" if h[QQSSUN] == 2 else "wavenumber"
+            scale = 1e-12 if h[QQSSUN] == 2 else 1e-10
+            if h[QQSTSZ] == 0 or h[QQSSMP] == 0:
+                return "bin", "", [h[QQSOFF] + k * h[QQSSLP] for k in range(n)]
+            step = 1.0 / (h[QQSTSZ] * h[QQSSMP] * scale)
+            return name, unit, [(h[QQSOFF] + k * h[QQSSLP]) * step for k in range(n)]
+        unit = IFG_UNITS.get(h[QQISUN], "*")
+        name = "time" if h[QQISUN] == 2 else "path difference"
+        scale = 1e-12 if h[QQISUN] == 2 else 1e-10
+        if h[QQISMP] == 0:
+            return "sample", "", [h[QQIOFF] + k * h[QQISLP] for k in range(n)]
+        step = h[QQISMP] * scale
+        return name, unit, [(h[QQIOFF] + k * h[QQISLP]) * step for k in range(n)]
+
+    def part_name(self, which):
+        """What a part is called: an interferogram's values are just values."""
+        return "value" if self.kind == 0 and self.rep == 0 and which == "re" else PARTS[which]
+
+    def default_part(self):
+        if self.rep == 0:
+            return "re"
+        if self.rep == 1:
+            return "im"
+        return "re" if self.h[QQPHCR] == 1 else "mag"
+
+    def part(self, which):
+        """The values of one part: re, im or mag."""
+        v = self.values
+        if self.rep != 2:
+            if which == "mag":
+                return [abs(x) for x in v]
+            if which != self.default_part():
+                raise BadFile("scan %d holds only the %s, not the %s"
+                              % (self.number, REPS[self.rep], PARTS[which]))
+            return list(v)
+        if which == "re":
+            return v[0::2]
+        if which == "im":
+            return v[1::2]
+        return [math.hypot(a, b) for a, b in zip(v[0::2], v[1::2])]
+
+
+def check_header(h):
+    """Why the header record H is no scan's header; None when it is one."""
+    if h[QQDTYP] not in TYPES:
+        return "data type QQDTYP is %d, not 0, 1 or 2" % h[QQDTYP]
+    if h[QQDKND] not in KINDS:
+        return "data kind QQDKND is %d, not 0 or 1" % h[QQDKND]
+    if h[QQDREP] not in REPS:
+        return "representation QQDREP is %d, not 0, 1 or 2" % h[QQDREP]
+    size, per = h[QQDSIZ], TYPES[h[QQDTYP]][1]
+    if size < 0:
+        return "value count QQDSIZ is %d" % size
+    if h[QQDREP] == 2 and size % 2:
+        return "a complex scan of %d values (QQDSIZ), not pairs" % size
+    need = max(size - 1, 0) // per + 1
+    if h[QQFLEN] != need:
+        return "%d data records (QQFLEN) for %d values of %s (QQDSIZ), not %d" % (
+            h[QQFLEN], size, TYPES[h[QQDTYP]][0], need)
+    return None
+
+
+def decode(h, data):
+    """The QQDSIZ values of a scan's data records, scaled to true values."""
+    typ, size = h[QQDTYP], h[QQDSIZ]
+    order = "<" if h[QQBORD] == 1 else ">"
+    if typ == 0:
+        f = 2.0 ** (h[QQDSCL] - 15)
+        return [v * f for v in struct.unpack_from(order + "%dh" % size, data)]
+    if typ == 1:
+        f = 2.0 ** (h[QQDSCL] - 31)
+        return [v * f for v in struct.unpack_from(order + "%di" % size, data)]
+    return list(struct.unpack_from("<%df" % size, data))
+
+
+def read_scans(path):
+    """Every scan of the file at PATH; Refused when it is not a scan file."""
+    try:
+        with open(path, "rb") as f:
+            blob = f.read()
+    except OSError as e:
+        raise BadFile("cannot be read (%s)" % (e.strerror or e))
+    if len(blob) % REC:
+        raise BadFile("not a scan file: its %d bytes are not a whole number of %d-byte records"
+                      % (len(blob), REC))
+    scans, pos = [], 0
+    while pos < len(blob):
+        number = len(scans) + 1
+        h = unpack_header(blob[pos:pos + REC])
+        pos += REC
+        why = check_header(h)
+        if why:
+            if number == 1:
+                raise BadFile("not a scan file: the first record is no scan header (%s)" % why)
+            raise BadFile("not a whole scan file: record %d, where scan %d should begin, "
+                          "is no scan header (%s)" % (pos // REC, number, why))
+        n, left = h[QQFLEN], (len(blob) - pos) // REC
+        if n > left:
+            raise BadFile("cut short: scan %d has %d data records, %d follow its header"
+                          % (number, n, left))
+        scans.append(Scan(number, h, decode(h, blob[pos:pos + n * REC])))
+        pos += n * REC
+    return scans
+
+
+# ------------------------------------------------------------- what it shows
+
+def fmt(v):
+    return "%.6g" % v
+
+
+def drawable(x, y):
+    """The points whose values are finite numbers, and how many are not."""
+    pts = [(a, b) for a, b in zip(x, y) if math.isfinite(b)]
+    return [a for a, _ in pts], [b for _, b in pts], len(y) - len(pts)
+
+
+def value_range(name, v):
+    good = [a for a in v if math.isfinite(a)]
+    text = "%s %s to %s" % (name, fmt(min(good)), fmt(max(good))) if good else name + " none finite"
+    if good and len(good) < len(v):
+        text += " (%d not finite)" % (len(v) - len(good))
+    return text
+
+
+def summary(s):
+    h = s.h
+    name, unit, x = s.axis()
+    words = ["scan %d: %s, %s, %s, %d points" % (s.number, KINDS[s.kind], TYPES[h[QQDTYP]][0],
+                                                 REPS[s.rep], s.points)]
+    if s.kind == 1 and h[QQPHCR] == 1:
+        words.append("phase corrected")
+    words.append("direction %d, frame %d" % (h[QQMOTN], h[QQSRCF]))
+    if x:
+        words.append("%s %s to %s%s" % (name, fmt(x[0]), fmt(x[-1]), " " + unit if unit else ""))
+    if s.values:
+        for p in (("re", "im") if s.rep == 2 else (s.default_part(),)):
+            words.append(value_range(s.part_name(p), s.part(p)))
+    src = text_of(h, QQDSRC)
+    if src:
+        words.append("source '%s'" % src)
+    return ", ".join(words)
+
+
+def dips(x, y, count):
+    """The COUNT deepest narrow dips below the continuum on both sides (the
+    absorption lines of a spectrum), as (axis value, depth) by axis value.
+
+    The continuum at a point is the lower of the highest values within 1/75
+    of the axis span to its left and to its right, so that a steep flank is
+    no dip; a dip is the lowest point within 1/600 of the span, at least 8 %
+    below the continuum, where the continuum is at least a tenth of the
+    highest value; dips closer than 1/100 of the span count once."""
+    n = len(y)
+    if n < 8 or count <= 0:
+        return []
+    span = abs(x[-1] - x[0]) or 1.0
+    step = span / (n - 1)
+    half = max(3, int(round(span / 75.0 / step)))
+    near = max(1, int(round(span / 600.0 / step)))
+    top = max(y)
+    if top <= 0.0:
+        return []
+    found = []
+    for k in range(half, n - half):
+        m = y[k]
+        if m != min(y[k - near:k + near + 1]):
+            continue
+        cont = min(max(y[k - half:k]), max(y[k + 1:k + half + 1]))
+        if cont > 0.1 * top and 1.0 - m / cont > 0.08:
+            found.append((1.0 - m / cont, x[k]))
+    found.sort(reverse=True)
+    picked = []
+    for depth, p in found:
+        if all(abs(p - q) > span / 100.0 for _, q in picked):
+            picked.append((depth, p))
+    return sorted(((p, d) for d, p in picked[:count]), key=lambda t: t[0])
+
+
+def terminal_view(x, y, marks=(), width=72, rows=18):
+    """Lines of a coarse plot: every column spans the lowest to the highest
+    value of the points that fall into it; ^ below marks the axis values MARKS."""
+    lo_x, hi_x = min(x), max(x)
+    width = max(1, min(width, len(x)))
+    lo_y, hi_y = min(min(y), 0.0), max(max(y), 0.0)
+    if hi_y == lo_y:
+        hi_y = lo_y + 1.0
+
+    def column(v):
+        if hi_x == lo_x:
+            return 0
+        return min(width - 1, int((v - lo_x) / (hi_x - lo_x) * width))
+
+    cmin, cmax = [None] * width, [None] * width
+    for p, v in zip(x, y):
+        c = column(p)
+        cmin[c] = v if cmin[c] is None else min(cmin[c], v)
+        cmax[c] = v if cmax[c] is None else max(cmax[c], v)
+    cell = (hi_y - lo_y) / rows
+    out = []
+    for r in range(rows):
+        top = hi_y - r * cell
+        bottom = top - cell
+        row = "".join("#" if a is not None and a <= top and b >= bottom else " "
+                      for a, b in zip(cmin, cmax))
+        label = "%.4g" % hi_y if r == 0 else "%.4g" % lo_y if r == rows - 1 else ""
+        out.append(("%11s |%s" % (label, row)).rstrip())
+    out.append("%11s +%s" % ("", "-" * width))
+    if marks:
+        under = [" "] * width
+        for m in marks:
+            under[column(m)] = "^"
+        out.append("%11s  %s" % ("", "".join(under).rstrip()))
+    left, right = fmt(lo_x), fmt(hi_x)
+    out.append("%11s  %s%s%s" % ("", left, " " * max(1, width - len(left) - len(right)), right))
+    return out
+
+
+def pick_scan(scans, number):
+    if not scans:
+        raise BadFile("holds no scans")
+    if number is not None:
+        if not 1 <= number <= len(scans):
+            raise BadFile("holds %d scan%s, no scan %d"
+                          % (len(scans), "" if len(scans) == 1 else "s", number))
+        return scans[number - 1]
+    return next((s for s in scans if s.kind == 1), scans[0])
+
+
+def show(path, number=None, part=None, count=5):
+    scans = read_scans(path)
+    s = pick_scan(scans, number) if scans or number is not None else None
+    print("%s: %d scan%s" % (path, len(scans), "" if len(scans) == 1 else "s"))
+    for t in scans:
+        print(summary(t))
+    if s is None:
+        return
+    part = part or s.default_part()
+    y = s.part(part)
+    name, unit, x = s.axis()
+    x, y, bad = drawable(x, y)
+    if not y:
+        print("scan %d holds no values%s to draw" % (s.number, " that are finite numbers" if bad else ""))
+        return
+    if s.kind == 1 and s.rep == 2 and s.h[QQPHCR] == 1:
+        re, im = s.part("re"), s.part("im")
+        top = max(abs(v) for v in re) or 1.0
+        strong = [k for k in range(len(re)) if abs(re[k]) > 0.1 * top]
+        ratio = math.sqrt(sum(im[k] ** 2 for k in strong) / (sum(re[k] ** 2 for k in strong) or 1.0))
+        print("left in the imaginary part: %.2f%% (rms, where the spectrum is strong)" % (100 * ratio))
+    lines = dips(x, y, count) if s.kind == 1 else []
+    print()
+    print("scan %d, %s, by %s%s (each column: lowest to highest value):"
+          % (s.number, s.part_name(part), name, " in " + unit if unit else ""))
+    for line in terminal_view(x, y, [p for p, _ in lines]):
+        print(line)
+    if lines:
+        print("dips (absorption lines) marked ^: " +
+              ", ".join("%.1f (%.0f%% deep)" % (p, 100 * d) for p, d in lines) +
+              (" " + unit if unit else ""))
+
+
+def mathtext(unit):
+    """A unit label for a picture: the superscript of SCM^-1 raised."""
+    base, _, power = unit.partition("^")
+    return base + ("$^{%s}$" % power if power else "")
+
+
+def plot(path, picture, number=None, part=None, count=5):
+    scans = read_scans(path)
+    s = pick_scan(scans, number)
+    part = part or s.default_part()
+    name, unit, x = s.axis()
+    x, y, bad = drawable(x, s.part(part))
+    if not y:
+        raise BadFile("scan %d holds no values%s to draw"
+                      % (s.number, " that are finite numbers" if bad else ""))
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+    except ImportError:
+        raise Refused("drawing needs matplotlib: run tools/install-deps and use "
+                      "Debian's /usr/bin/python3")
+    lines = dips(x, y, count) if s.kind == 1 else []
+    fig, ax = plt.subplots(figsize=(14, 5.5), dpi=110)
+    ax.plot(x, y, lw=0.7, color="tab:blue")
+    ax.set_xlabel(name + (" (%s)" % mathtext(unit) if unit else ""))
+    ax.set_ylabel(s.part_name(part))
+    src = text_of(s.h, QQDSRC)
+    ax.set_title("%s, scan %d: %s, %s%s" % (os.path.basename(path), s.number, KINDS[s.kind],
+                                           s.part_name(part), ", " + src if src else ""))
+    ax.axhline(0.0, color="0.6", lw=0.5)
+    ax.grid(alpha=0.25)
+    if lines:
+        low, high = min(y), max(y)
+        for p, d in lines:
+            k = min(range(len(x)), key=lambda i: abs(x[i] - p))
+            ax.axvline(p, color="tab:red", ls=":", lw=0.9)
+            ax.plot([p], [y[k]], marker="^", color="tab:red", ms=7)
+            ax.annotate("%.0f" % p, (p, high), xytext=(0, 4), textcoords="offset points",
+                        ha="center", va="bottom", color="tab:red", fontsize=9,
+                        bbox=dict(boxstyle="square,pad=0.1", fc="white", ec="none"))
+        ax.set_ylim(min(low, 0.0), high + 0.12 * (high - min(low, 0.0)))
+        ax.plot([], [], color="tab:red", ls=":", marker="^",
+                label="absorption lines found (dips below the continuum)")
+        ax.legend(loc="upper right", fontsize=9)
+    fig.tight_layout()
+    try:
+        fig.savefig(picture, format="png")
+    except OSError as e:
+        raise Refused("cannot write the picture %s (%s)" % (picture, e.strerror or e))
+    plt.close(fig)
+    print(os.path.abspath(picture))
+
+
+# ------------------------------------------------------------ a sample file
 
 def fft(a):
     """In-place iterative radix-2 complex FFT (forward, unnormalised)."""
@@ -133,7 +513,11 @@ def make_ifg(path, nscans=4, npts=8192):
     scale = 30000.0 / peak
     day0 = 739237                                # 2025-01-01 as a day number
     nrec = (npts - 1) // 256 + 1
-    with open(path, "xb") as f:
+    try:
+        f = open(path, "xb")
+    except OSError as e:
+        raise BadFile("cannot be created (%s)" % (e.strerror or e))
+    with f:
         for s in range(nscans):
             samples = scans[s % 2]
             noise_seed = 12345 + s
@@ -156,113 +540,82 @@ def make_ifg(path, nscans=4, npts=8192):
                 words[QQDSRC + k] = ord(ch)
             f.write(pack_header(words))
             f.write(bytes(data))
+    print("%s: %d interferograms of %d two-byte samples; absorption lines at %s 1/cm"
+          % (path, nscans, npts, ", ".join("%.0f" % c for c, _, _ in LINES)))
 
 
-def read_scans(path):
-    with open(path, "rb") as f:
-        blob = f.read()
-    pos = 0
-    while pos + REC <= len(blob):
-        h = unpack_header(blob[pos:pos + REC])
-        pos += REC
-        n = h[QQFLEN]
-        data = blob[pos:pos + n * REC]
-        pos += n * REC
-        typ, size = h[QQDTYP], h[QQDSIZ]
-        order = "<" if h[QQBORD] == 1 else ">"
-        if typ == 0:
-            vals = [v * 2.0 ** (h[QQDSCL] - 15) for v in struct.unpack_from(order + "%dh" % size, data)]
-        elif typ == 1:
-            vals = [v * 2.0 ** (h[QQDSCL] - 31) for v in struct.unpack_from(order + "%di" % size, data)]
+# ------------------------------------------------------------- command line
+
+def options(args, names):
+    """--name value pairs of ARGS for the option NAMES; the rest as given."""
+    opts, rest = {}, []
+    it = iter(args)
+    for a in it:
+        if a.startswith("--"):
+            if a[2:] not in names:
+                raise Refused("unknown option %s" % a)
+            try:
+                opts[a[2:]] = next(it)
+            except StopIteration:
+                raise Refused("option %s needs a value" % a)
         else:
-            vals = list(struct.unpack_from("<%df" % size, data))
-        yield h, vals
+            rest.append(a)
+    return opts, rest
 
 
-def show(path):
-    kinds = {0: "interferogram", 1: "spectrum"}
-    shown = False
-    for i, (h, vals) in enumerate(read_scans(path), start=1):
-        print("scan %d: %s, type %d, rep %d, %d values, direction %d, frame %d" %
-              (i, kinds.get(h[QQDKND], "?"), h[QQDTYP], h[QQDREP], h[QQDSIZ], h[QQMOTN], h[QQSRCF]))
-        if h[QQDKND] != 1 or h[QQDREP] != 2 or h[QQSTSZ] == 0:
-            continue
-        scale = 1e-12 if h[QQSSUN] == 2 else 1e-10
-        ds = 1.0 / (h[QQSTSZ] * scale * h[QQSSMP])
-        n = len(vals) // 2
-        pts = [(h[QQSOFF] + k * h[QQSSLP]) * ds for k in range(n)]
-        re = [vals[2 * k] for k in range(n)]
-        im = [vals[2 * k + 1] for k in range(n)]
-        corrected = h[QQPHCR] == 1
-        print("   wavenumbers %.1f to %.1f 1/cm, bin width %.4f 1/cm%s" %
-              (pts[0], pts[-1], ds, ", phase corrected" if corrected else ""))
-        if corrected:
-            top = max(abs(v) for v in re) or 1.0
-            strong = [k for k in range(n) if abs(re[k]) > 0.1 * top]
-            ratio = math.sqrt(sum(im[k] ** 2 for k in strong) / (sum(re[k] ** 2 for k in strong) or 1.0))
-            print("   left in the imaginary part: %.2f%% (rms, where the spectrum is strong)" %
-                  (100.0 * ratio))
-        if not shown:
-            shown = True
-            values = re if corrected else [math.hypot(a, b) for a, b in zip(re, im)]
-            print("   %s:" % ("real part" if corrected else "magnitude"))
-            plot(pts, values)
-            dips(pts, values)
+def number(opts, name, default):
+    try:
+        return int(opts[name]) if name in opts else default
+    except ValueError:
+        raise Refused("--%s needs a whole number, not %s" % (name, opts[name]))
 
 
-def plot(pts, mag, width=64, rows=12):
-    lo, hi = 0.0, 6500.0
-    cols = [0.0] * width
-    for p, m in zip(pts, mag):
-        if lo <= p < hi:
-            c = int((p - lo) / (hi - lo) * width)
-            cols[c] = max(cols[c], m)
-    top = max(cols) or 1.0
-    for r in range(rows, 0, -1):
-        print("   |" + "".join("#" if c / top * rows >= r - 0.5 else " " for c in cols))
-    print("   +" + "-" * width)
-    print("    0" + " " * (width // 2 - 5) + "3250" + " " * (width // 2 - 8) + "6500 1/cm")
-
-
-def dips(pts, mag):
-    """Narrow dips below the continuum on both sides: the absorption lines.
-
-    The continuum at a point is the lower of the highest values within 80 1/cm
-    to its left and to its right, so that a steep flank is no dip; only
-    places where the continuum is at least a tenth of the spectrum's maximum
-    count."""
-    step = abs(pts[1] - pts[0]) if len(pts) > 1 else 1.0
-    half = max(3, int(round(80.0 / step)))
-    near = max(1, int(round(10.0 / step)))
-    top = max(mag) or 1.0
-    found = []
-    for k in range(half, len(mag) - half):
-        m = mag[k]
-        if m != min(mag[k - near:k + near + 1]):
-            continue
-        cont = min(max(mag[k - half:k]), max(mag[k + 1:k + half + 1]))
-        if cont > 0.1 * top and 1.0 - m / cont > 0.08:
-            found.append((1.0 - m / cont, pts[k]))
-    found.sort(reverse=True)
-    picked = []
-    for depth, p in found:
-        if all(abs(p - q) > 60.0 for _, q in picked):
-            picked.append((depth, p))
-    picked = sorted(picked[:len(LINES)], key=lambda t: t[1])
-    print("   absorption lines found: " +
-          ", ".join("%.0f 1/cm (%.0f%% deep)" % (p, 100 * d) for d, p in picked))
-    print("   lines put into the sample: " + ", ".join("%.0f 1/cm" % c for c, _, _ in LINES))
+def part_of(opts):
+    p = opts.get("part")
+    if p is not None and p not in PARTS:
+        raise Refused("--part is re, im or mag, not %s" % p)
+    return p
 
 
 def main(argv):
-    if len(argv) >= 3 and argv[1] == "make-ifg":
-        args = argv[3:]
-        opts = dict(zip(args[0::2], args[1::2]))
-        make_ifg(argv[2], int(opts.get("--scans", 4)), int(opts.get("--points", 8192)))
-    elif len(argv) == 3 and argv[1] == "show":
-        show(argv[2])
-    else:
-        sys.exit(__doc__)
+    if len(argv) >= 2 and argv[1] in ("-h", "--help"):
+        print(__doc__)
+        return
+    if len(argv) < 2:
+        sys.stderr.write(__doc__)
+        sys.exit(2)
+    cmd, args, file = argv[1], argv[2:], None
+    try:
+        if cmd == "show":
+            opts, rest = options(args, ("scan", "part", "lines"))
+            if len(rest) != 1:
+                raise Refused("usage: scanfile.py show FILE [--scan N] [--part re|im|mag] "
+                              "[--lines N]")
+            file = rest[0]
+            show(file, number(opts, "scan", None), part_of(opts), number(opts, "lines", 5))
+        elif cmd == "plot":
+            opts, rest = options(args, ("scan", "part", "lines"))
+            if len(rest) != 2:
+                raise Refused("usage: scanfile.py plot FILE PICTURE [--scan N] [--part re|im|mag] "
+                              "[--lines N]")
+            file = rest[0]
+            plot(file, rest[1], number(opts, "scan", None), part_of(opts), number(opts, "lines", 5))
+        elif cmd == "make-ifg":
+            opts, rest = options(args, ("scans", "points"))
+            if len(rest) != 1:
+                raise Refused("usage: scanfile.py make-ifg FILE [--scans N] [--points N]")
+            file = rest[0]
+            make_ifg(file, number(opts, "scans", 4), number(opts, "points", 8192))
+        else:
+            raise Refused("unknown command %s (show, plot or make-ifg; --help tells more)" % cmd)
+    except BadFile as e:
+        sys.stderr.write("scanfile.py: %s: %s\n" % (file, e))
+        sys.exit(1)
+    except Refused as e:
+        sys.stderr.write("scanfile.py: %s\n" % e)
+        sys.exit(1)
+    except BrokenPipeError:
+        sys.exit(1)
 
 
 if __name__ == "__main__":

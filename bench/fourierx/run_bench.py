@@ -33,8 +33,8 @@ def quietly(cmd):
 
 
 def build(bdir):
-    if not os.path.exists(os.path.join(bdir, "CMakeCache.txt")):
-        quietly(["cmake", "-S", TOP, "-B", bdir, "-DSCAN_BENCH=ON"])
+    # Benchmarks on even in a build folder set up without them (tools/demo's).
+    quietly(["cmake", "-S", TOP, "-B", bdir, "-DSCAN_BENCH=ON"])
     quietly(["cmake", "--build", bdir, "-j", str(os.cpu_count() or 2), "--target", "fourierx",
              "fourierx_floor"])
 
@@ -76,7 +76,7 @@ def main():
     bdir = os.path.abspath(args.build)
     build(bdir)
     fx = os.path.join(bdir, "bin", "fourierx")
-    floor = os.path.join(bdir, "bin", "fourierx_floor")
+    floor = os.path.join(bdir, "bench", "bin", "fourierx_floor")
 
     with tempfile.TemporaryDirectory(prefix="fourierx-bench-") as work:
         big = os.path.join(work, "ifg%d.scn" % args.scans)

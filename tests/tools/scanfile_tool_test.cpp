@@ -1,0 +1,322 @@
+// The sample scan file tool (tools/scanfile.py) reads scan files by its own
+// byte-level reader. These tests give it files written by the tests' own
+// writer (every data type, both byte orders, every representation, both
+// kinds) and check that it finds the header's axis and the true values, that
+// it refuses what is not a scan file with one line and no traceback, and that
+// it draws a picture of any scan.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/scanfixture.h"
+
+namespace {
+
+using scanfix::Header;
+using scanfix::Order;
+using scanfix::word;
+
+// Header words the tool reads (word numbers).
+constexpr int QQDSRC = 1, QQDKND = 67, QQDREP = 68, QQMOTN = 72, QQPHCR = 79, QQSSUN = 83,
+              QQISUN = 93, QQSRCF = 134, QQISMP = 145, QQISLP = 146, QQIOFF = 147,
+              QQSSMP = 160, QQSTSZ = 161, QQSSLP = 162, QQSOFF = 163;
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// python3 tools/scanfile.py ARGS..., in folder DIR.
+ToolRun tool(const scanfix::TempDir& dir, const std::vector<std::string>& args) {
+  const std::string out = dir.file("stdout"), err = dir.file("stderr");
+  std::vector<std::string> argv{SCAN_PYTHON, SCANFILE_TOOL};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (auto& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.file("").c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
+        !std::freopen(err.c_str(), "w", stderr))
+      ::_exit(98);
+    ::execv(cargv[0], cargv.data());
+    ::_exit(97);
+  }
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  ToolRun r;
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  const auto o = scanfix::read_file(out), e = scanfix::read_file(err);
+  r.out.assign(o.begin(), o.end());
+  r.err.assign(e.begin(), e.end());
+  return r;
+}
+
+// The line of OUT that begins with PREFIX, or "" when there is none.
+std::string line_of(const std::string& out, const std::string& prefix) {
+  std::size_t at = 0;
+  while (at < out.size()) {
+    const std::size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (line.rfind(prefix, 0) == 0) return line;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return "";
+}
+
+// An interferogram header: 1 CM sample unit, samples 3.164e-5 CM apart,
+// point 1 at index -2.
+Header ifg_header() {
+  Header h = scanfix::blank_header();
+  word(h, QQDKND) = 0;
+  word(h, QQISUN) = 1;
+  word(h, QQISMP) = 316400;
+  word(h, QQISLP) = 1;
+  word(h, QQIOFF) = -2;
+  word(h, QQSRCF) = 7;
+  word(h, QQMOTN) = 1;
+  const std::string src = "LAMP";
+  for (std::size_t k = 0; k < src.size(); ++k) word(h, QQDSRC + static_cast<int>(k)) = src[k];
+  return h;
+}
+
+// A spectrum header: bin width 1 (QQSTSZ 64, QQSSMP 156250000), point 1 at
+// bin 100, sample unit SSUN (0 SCM^-1, 1 CM^-1, 2 HZ, where the width is 100).
+Header spectrum_header(int rep, int ssun = 1) {
+  Header h = scanfix::blank_header();
+  word(h, QQDKND) = 1;
+  word(h, QQDREP) = rep;
+  word(h, QQSSUN) = ssun;
+  word(h, QQSSMP) = 156250000;
+  word(h, QQSTSZ) = 64;
+  word(h, QQSSLP) = 1;
+  word(h, QQSOFF) = 100;
+  return h;
+}
+
+// A real spectrum whose bins fall from 100 (QQSSLP -1), and values among
+// which are a not-a-number and an infinity.
+Header falling_axis() {
+  Header h = spectrum_header(0);
+  word(h, QQSSLP) = -1;
+  return h;
+}
+std::vector<float> odd_values() {
+  return {1.0f, std::numeric_limits<float>::quiet_NaN(), 3.0f,
+          -std::numeric_limits<float>::infinity(), -2.0f};
+}
+
+template <class T>
+std::vector<std::uint8_t> one_scan(Header h, const std::vector<T>& values, Order o = Order::Native,
+                                   int dscl = 0) {
+  word(h, scanfix::W_DSCL) = dscl;
+  std::vector<std::uint8_t> file;
+  scanfix::append_scan(file, h, values, o);
+  return file;
+}
+
+// Each file holds one scan; the tool's summary line of it must read as given.
+struct SummaryCase {
+  const char* what;
+  std::vector<std::uint8_t> file;
+  const char* line;
+};
+
+TEST(ScanfileTool, ShowsEveryKindTypeOrderAndRepresentationOnItsOwnAxis) {
+  const std::vector<std::int16_t> s16{-16384, 0, 8192, 32767};
+  const std::vector<std::int32_t> s32{-1073741824, 0, 536870912, 268435456};
+  const std::vector<SummaryCase> cases{
+      {"two-byte interferogram, scale exponent 1",
+       one_scan(ifg_header(), s16, Order::Native, 1),
+       "scan 1: interferogram, two-byte integers, real part, 4 points, direction 1, frame 7, "
+       "path difference -6.328e-05 to 3.164e-05 CM, value -1 to 1.99994, source 'LAMP'"},
+      {"the same in the reverse byte order", one_scan(ifg_header(), s16, Order::Reverse, 1),
+       "scan 1: interferogram, two-byte integers, real part, 4 points, direction 1, frame 7, "
+       "path difference -6.328e-05 to 3.164e-05 CM, value -1 to 1.99994, source 'LAMP'"},
+      {"four-byte real part, scale exponent -2", one_scan(spectrum_header(0), s32, Order::Native, -2),
+       "scan 1: spectrum, four-byte integers, real part, 4 points, direction 0, frame 0, "
+       "wavenumber 100 to 103 CM^-1, real part -0.125 to 0.0625"},
+      {"four-byte complex in the reverse byte order",
+       one_scan(spectrum_header(2, 0), s32, Order::Reverse, 3),
+       "scan 1: spectrum, four-byte integers, complex, 2 points, direction 0, frame 0, "
+       "wavenumber 100 to 101 SCM^-1, real part -4 to 2, imaginary part 0 to 1"},
+      {"single-real imaginary part on a frequency axis",
+       one_scan(spectrum_header(1, 2), std::vector<float>{0.25f, -3.5f, 7.0f}),
+       "scan 1: spectrum, single reals, imaginary part, 3 points, direction 0, frame 0, "
+       "frequency 10000 to 10200 HZ, imaginary part -3.5 to 7"},
+      {"values that are not numbers, on a falling axis", one_scan(falling_axis(), odd_values()),
+       "scan 1: spectrum, single reals, real part, 5 points, direction 0, frame 0, "
+       "wavenumber 100 to 96 CM^-1, real part -2 to 3 (2 not finite)"},
+  };
+  scanfix::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scanfix::write_file(dir.file("f.scn"), c.file);
+    const ToolRun r = tool(dir, {"show", "f.scn"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(line_of(r.out, "scan 1:"), c.line) << r.out;
+  }
+}
+
+// A spectrum of 601 points, bins 100 to 700: a flat continuum of 1 with two
+// narrow dips, at 350 (40 % deep) and 620 (70 % deep).
+std::vector<float> two_dips() {
+  std::vector<float> v(601);
+  for (int k = 0; k < 601; ++k) {
+    const double x = 100 + k;
+    v[k] = static_cast<float>(1.0 - 0.4 * std::exp(-std::pow((x - 350) / 2.0, 2)) -
+                              0.7 * std::exp(-std::pow((x - 620) / 3.0, 2)));
+  }
+  return v;
+}
+
+TEST(ScanfileTool, FindsAndMarksTheDipsOfAnyPartOfASpectrum) {
+  const auto real = two_dips();
+  std::vector<float> complex;                 // the same as complex pairs, imaginary 0
+  for (float v : real) complex.insert(complex.end(), {v, 0.0f});
+  std::vector<std::int16_t> ints;             // two-byte integers, scale exponent 0
+  for (float v : real) ints.push_back(static_cast<std::int16_t>(std::lround(v * 16384.0f)));
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    const char* view;
+  };
+  const std::vector<Case> cases{
+      {"single-real real part", one_scan(spectrum_header(0), real),
+       "scan 1, real part, by wavenumber in CM^-1"},
+      {"complex, not phase corrected: the magnitude", one_scan(spectrum_header(2), complex),
+       "scan 1, magnitude, by wavenumber in CM^-1"},
+      {"two-byte real part", one_scan(spectrum_header(0), ints, Order::Reverse, 1),
+       "scan 1, real part, by wavenumber in CM^-1"},
+  };
+  scanfix::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scanfix::write_file(dir.file("f.scn"), c.file);
+    const ToolRun r = tool(dir, {"show", "f.scn"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(line_of(r.out, c.view), "") << r.out;
+    EXPECT_EQ(line_of(r.out, "dips"),
+              "dips (absorption lines) marked ^: 350.0 (40% deep), 620.0 (70% deep) CM^-1")
+        << r.out;
+  }
+}
+
+TEST(ScanfileTool, PartsAskedForAreShownOrRefused) {
+  std::vector<float> pairs{3.0f, 4.0f, -6.0f, 8.0f};
+  Header h = spectrum_header(2);
+  word(h, QQPHCR) = 1;
+  scanfix::TempDir dir;
+  scanfix::write_file(dir.file("c.scn"), one_scan(h, pairs));
+  scanfix::write_file(dir.file("r.scn"), one_scan(spectrum_header(0), pairs));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* first;   // the start of the view's heading, or the error line
+  };
+  const std::vector<Case> cases{
+      {{"show", "c.scn"}, 0, "scan 1, real part,"},          // phase corrected: real part
+      {{"show", "c.scn", "--part", "mag"}, 0, "scan 1, magnitude,"},
+      {{"show", "c.scn", "--part", "im"}, 0, "scan 1, imaginary part,"},
+      {{"show", "r.scn", "--part", "im"}, 1,
+       "scanfile.py: r.scn: scan 1 holds only the real part, not the imaginary part\n"},
+      {{"show", "r.scn", "--part", "xx"}, 1, "scanfile.py: --part is re, im or mag, not xx\n"},
+      {{"show", "r.scn", "--scan", "2"}, 1, "scanfile.py: r.scn: holds 1 scan, no scan 2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    const ToolRun r = tool(dir, c.args);
+    EXPECT_EQ(r.status, c.status);
+    if (c.status == 0)
+      EXPECT_NE(line_of(r.out, c.first), "") << r.out;
+    else
+      EXPECT_EQ(r.err, c.first);
+  }
+}
+
+TEST(ScanfileTool, RefusesWhatIsNotAScanFileInOneLine) {
+  const auto good = one_scan(ifg_header(), std::vector<std::int16_t>(300, 5));   // 2 data records
+  auto bad_type = good;
+  bad_type[65] = 7;                                            // QQDTYP 7
+  auto bad_count = good;
+  bad_count[128 + 4 * (scanfix::W_FLEN - 129)] = 3;            // QQFLEN 3 for 300 values
+  auto second_bad = good;
+  second_bad.insert(second_bad.end(), 512, 'x');               // a text record after the scan
+  auto cut = good;
+  cut.resize(2 * 512);
+  const std::string text = "This is a text file, not a scan file.\n";
+  std::vector<std::uint8_t> text_records(1024, ' ');
+  std::copy(text.begin(), text.end(), text_records.begin());
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    const char* err;
+  };
+  const std::vector<Case> cases{
+      {"odd size", std::vector<std::uint8_t>(text.begin(), text.end()),
+       "scanfile.py: f.scn: not a scan file: its 38 bytes are not a whole number of 512-byte "
+       "records\n"},
+      {"text in whole records", text_records,
+       "scanfile.py: f.scn: not a scan file: the first record is no scan header (data type "
+       "QQDTYP is 32, not 0, 1 or 2)\n"},
+      {"bad data type", bad_type,
+       "scanfile.py: f.scn: not a scan file: the first record is no scan header (data type "
+       "QQDTYP is 7, not 0, 1 or 2)\n"},
+      {"record count that does not fit the values", bad_count,
+       "scanfile.py: f.scn: not a scan file: the first record is no scan header (3 data records "
+       "(QQFLEN) for 300 values of two-byte integers (QQDSIZ), not 2)\n"},
+      {"junk after a good scan", second_bad,
+       "scanfile.py: f.scn: not a whole scan file: record 4, where scan 2 should begin, is no "
+       "scan header (data type QQDTYP is 120, not 0, 1 or 2)\n"},
+      {"cut short", cut, "scanfile.py: f.scn: cut short: scan 1 has 2 data records, 1 follow its header\n"},
+  };
+  scanfix::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scanfix::write_file(dir.file("f.scn"), c.file);
+    for (const char* cmd : {"show", "plot"}) {
+      const ToolRun r = std::string(cmd) == "show" ? tool(dir, {"show", "f.scn"})
+                                               : tool(dir, {"plot", "f.scn", "f.png"});
+      EXPECT_EQ(r.status, 1) << cmd;
+      EXPECT_EQ(r.err, c.err) << cmd;
+      EXPECT_EQ(r.out, "") << cmd;
+    }
+  }
+  const ToolRun missing = tool(dir, {"show", "none.scn"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "scanfile.py: none.scn: cannot be read (No such file or directory)\n");
+}
+
+TEST(ScanfileTool, DrawsAPictureOfAnyScanOfAFile) {
+  std::vector<std::uint8_t> file = one_scan(ifg_header(), std::vector<std::int16_t>{1, -2, 3, 9, 4});
+  for (const auto& more : {one_scan(spectrum_header(0), two_dips()),
+                           one_scan(falling_axis(), odd_values())})
+    file.insert(file.end(), more.begin(), more.end());
+  scanfix::TempDir dir;
+  scanfix::write_file(dir.file("three.scn"), file);
+  for (const char* scan : {"1", "2", "3"}) {
+    SCOPED_TRACE(scan);
+    const std::string png = std::string("scan") + scan + ".png";
+    const ToolRun r = tool(dir, {"plot", "three.scn", png, "--scan", scan});
+    if (r.status == 1 && r.err.find("needs matplotlib") != std::string::npos)
+      GTEST_SKIP() << "matplotlib is not installed (tools/install-deps installs it)";
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, dir.file(png) + "\n");   // the picture's full path
+    const auto bytes = scanfix::read_file(dir.file(png));
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+  }
+}
+
+}  // namespace

@@ -16,7 +16,7 @@ using scanlib::SCNHDR;
 
 namespace {
 
-std::string_view text(const Name& name) { return {name.data(), name.size()}; }
+std::string_view text(const Name& name) { return scanlib::text_of(name); }
 
 // The first OUT.size() characters of a finished label, built in a buffer
 // long enough for any label so that a long one is cut only here. Superscript
@@ -72,12 +72,7 @@ void open_files(const Texts& tx) {
 }
 
 std::int32_t ask_direction(const Texts& tx) {
-  std::int32_t ipos = 0;
-  std::int32_t ierr = 0;
-  scanlib::PROMPT(ASK_DIRECTION);
-  scanlib::GETABR(DIRECTION_LETTERS, ipos, ierr);
-  scanlib::ERRSTP(ierr, tx.direction);
-  return ipos - 1;
+  return scanlib::ASKABR(ASK_DIRECTION, DIRECTION_LETTERS, tx.direction) - 1;
 }
 
 bool direction_matches(std::int32_t dir, std::int32_t motn) {

@@ -19,6 +19,7 @@
 #include <span>
 #include <string_view>
 
+#include "scanlib/dialog/dialog.h"
 #include "scanlib/scanfile/header.h"
 #include "scanlib/scanfile/rangedlg.h"
 
@@ -32,8 +33,7 @@ inline constexpr std::int32_t AVERAGE_UNIT = 2;
 inline constexpr std::size_t MAX_VALUES = 100000;
 
 // File names are answered in 64 characters and used as typed.
-inline constexpr std::size_t NAME_LEN = 64;
-using Name = std::array<char, NAME_LEN>;
+using Name = scanlib::FileName;
 
 // Lengths in which the unit labels are kept and compared.
 inline constexpr std::size_t DATA_LABEL_LEN = 40;
@@ -218,32 +218,18 @@ void fold_directed(const Texts& tx, Mean& m, std::int32_t dir, const scanlib::SC
 // loaded-values array; a failed store is fatal.
 void write_directed(const Texts& tx, Mean& m, Arrays& work);
 
-// Scan numbers count on as four-byte integers.
-inline std::int32_t next_number(std::int32_t n) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1u);
-}
-
 // The range walk of meanwave and dirmean: range answers until #FROM = 0 or
 // the end of the input file; PROCESS(nxtscn) is called for every scan of a
 // range once the input unit is positioned on it (its header in FHDR) and
 // must load or skip its data.
 template <class F>
 void walk_ranges(const Texts& tx, scanlib::SCNHDR& fhdr, F&& process) {
+  const scanlib::RangeDialogue ranges = {
+      .prompt = ASK_RANGE, .itodef = TO_DEFAULT, .ansmsg = tx.range_answer,
+      .rngmsg = tx.range_illegal, .errmsg = tx.position, .eofmsg = tx.end_of_input};
   std::int32_t curscn = 1;
-  for (;;) {
-    std::int32_t ifrom = 0, ito = 0;
-    scanlib::ASKRNG(ASK_RANGE, TO_DEFAULT, tx.range_answer, tx.range_illegal, ifrom, ito);
-    if (ifrom == 0) return;
-    // Counted in 64 bits: a #TO at the largest integer must not wrap.
-    for (std::int64_t k = ifrom; k <= ito; ++k) {
-      const auto nxtscn = static_cast<std::int32_t>(k);
-      std::int32_t ieof = 0;
-      scanlib::RNGHDR(INPUT_UNIT, fhdr, curscn, nxtscn, tx.position, tx.end_of_input, ieof);
-      if (ieof != 0) return;
-      process(nxtscn);
-      curscn = next_number(curscn);
-    }
-  }
+  scanlib::walk_ranges(INPUT_UNIT, ranges, fhdr, curscn,
+                       [&](scanlib::SCNHDR&, std::int32_t nxtscn) { process(nxtscn); });
 }
 
 }  // namespace averaging

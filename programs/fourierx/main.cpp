@@ -6,18 +6,18 @@
 // skipped with a message when its output range does not fit its alias band
 // or its samples cannot be loaded. A range starting at 0, or the end of the
 // input file, ends the run. Every faulty answer is fatal.
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <span>
 #include <string_view>
 
 #include "programs/fourierx/transform.h"
 #include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
+#include "scanlib/kernels/convert.h"
 #include "scanlib/kernels/scalar.h"
 #include "scanlib/scanfile/header.h"
+#include "scanlib/scanfile/rangedlg.h"
 #include "scanlib/scanfile/scanio.h"
 
 namespace fourierx {
@@ -54,12 +54,10 @@ constexpr std::string_view STOP_OK = "#FOURIERX     - OK";
 constexpr std::int64_t WORK_EXTRA = 34;
 constexpr std::int32_t DEFAULT_LAST_SCAN = 10000;
 
-constexpr std::int64_t I4_MIN = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t I4_MAX = std::numeric_limits<std::int32_t>::max();
 
-std::int32_t clamp_i4(std::int64_t v) {
-  return static_cast<std::int32_t>(v < I4_MIN ? I4_MIN : (v > I4_MAX ? I4_MAX : v));
-}
+using scanlib::ASKABR;
+using scanlib::clamp_i4;
 
 // 2 to the power NBITS(n) for any positive n, in 64 bits: NBITS takes four
 // bytes, and a width beyond them needs at least 2^32 anyway.
@@ -68,27 +66,16 @@ std::int64_t power_above(std::int64_t n) {
   return std::int64_t{1} << scanlib::NBITS(static_cast<std::int32_t>(n));
 }
 
-// A letter answer: the position of the answer's first letter in LIST (from
-// 1); a letter not in the list is fatal with MSG.
-std::int32_t ask_letter(std::string_view prompt, std::string_view list, std::string_view msg) {
-  std::int32_t ipos = 0;
-  std::int32_t ierr = 0;
-  scanlib::PROMPT(prompt);
-  scanlib::GETABR(list, ipos, ierr);
-  scanlib::ERRSTP(ierr, msg);
-  return ipos;
-}
-
 // The dialogue of the transform settings, steps 3 to 13.
 void ask_settings(Settings& s) {
   std::int32_t ierr = 0;
 
-  s.subtract_dc = ask_letter(ASK_DC, "NY", "FOURIERX 03> - ? SUBTRACT DC") == 2;
-  s.xunit = ask_letter(ASK_XUNIT, "SD", "FOURIERX 04> - ? X AXIS") == 2 ? UNIT_DELX : UNIT_SMPL;
-  s.apod = ask_letter(ASK_APOD, "012345", "FOURIERX 05> - ? APODIZATION TYPE") - 1;
-  s.interpolate = ask_letter(ASK_INTERP, "NY", "FOURIERX 06> - ? INTERPOLATION") == 2;
-  s.file_type = ask_letter(ASK_PRECISION, "LHR", "FOURIERX 07> - ? OUTPUT PRECISION") - 1;
-  s.file_rep = ask_letter(ASK_COMPONENTS, "RIC", "FOURIERX 08> - ? OUTPUT COMPONENTS") - 1;
+  s.subtract_dc = ASKABR(ASK_DC, "NY", "FOURIERX 03> - ? SUBTRACT DC") == 2;
+  s.xunit = ASKABR(ASK_XUNIT, "SD", "FOURIERX 04> - ? X AXIS") == 2 ? UNIT_DELX : UNIT_SMPL;
+  s.apod = ASKABR(ASK_APOD, "012345", "FOURIERX 05> - ? APODIZATION TYPE") - 1;
+  s.interpolate = ASKABR(ASK_INTERP, "NY", "FOURIERX 06> - ? INTERPOLATION") == 2;
+  s.file_type = ASKABR(ASK_PRECISION, "LHR", "FOURIERX 07> - ? OUTPUT PRECISION") - 1;
+  s.file_rep = ASKABR(ASK_COMPONENTS, "RIC", "FOURIERX 08> - ? OUTPUT COMPONENTS") - 1;
 
   // Output range. Both not-given flags stay set for the run: each scan then
   // takes the edges of its own alias band.
@@ -164,47 +151,27 @@ void ask_settings(Settings& s) {
   }
 
   // Asked, and checked, even when no phase points were given.
-  s.phase_weight = ask_letter(ASK_WEIGHT, "FSR", "FOURIERX 13> - ? PHASE WEIGHT") - 1;
+  s.phase_weight = ASKABR(ASK_WEIGHT, "FSR", "FOURIERX 13> - ? PHASE WEIGHT") - 1;
 }
 
-// Scan numbers count on as four-byte integers.
-std::int32_t next_number(std::int32_t n) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1u);
-}
+// The scan ranges, step 14, and what happens to each scan of them.
+constexpr scanlib::RangeDialogue SCAN_RANGES = {
+    .prompt = ASK_SCANS, .itodef = DEFAULT_LAST_SCAN,
+    .ansmsg = "FOURIERX 14> - ? SCAN RANGE", .rngmsg = "FOURIERX 14> - ILLEGAL SCAN RANGE",
+    .errmsg = "FOURIERX 15>", .eofmsg = "FOURIERX 15> - END OF INPUT"};
 
-// The scan loop: ranges until #FROM 0 or the end of the input file.
-void run_scans(Settings& s) {
+// The scan loop: ranges until #FROM 0 or the end of the input file; every
+// scan is transformed and stored, or skipped with message 18.
+void run_scans(const Settings& s, RunStore& store) {
   scanlib::SCNHDR ihdr{};
   std::int32_t curscn = 1;
-  std::int32_t ierr = 0;
-  std::int32_t ieof = 0;
-  for (;;) {
-    std::int32_t first = 0, last = 0, n3 = 0, uf = 0, ul = 0, u3 = 0;
-    scanlib::PROMPT(ASK_SCANS);
-    scanlib::GETNUM(2, first, uf, last, ul, n3, u3, ierr);
-    scanlib::ERRSTP(ierr, "FOURIERX 14> - ? SCAN RANGE");
-    if (uf != 0) first = 1;
-    if (ul != 0) last = DEFAULT_LAST_SCAN;
-    scanlib::TSTNUM(first, 0, last, ierr);
-    scanlib::ERRSTP(ierr, "FOURIERX 14> - ILLEGAL SCAN RANGE");
-    if (first == 0) return;
-
-    std::int32_t nxtscn = first;
-    for (std::int64_t left = std::int64_t{last} - first + 1; left > 0; --left) {
-      scanlib::GETHDR(INPUT_UNIT, ihdr, curscn, nxtscn, ierr, ieof);
-      scanlib::ERRSTP(ierr, "FOURIERX 15>");
-      if (ieof != 0) {
-        scanlib::PUTMSG("FOURIERX 15> - END OF INPUT");
-        return;
-      }
-      if (transform_scan(s, ihdr) == ScanOutcome::Skipped) {
-        scanlib::MSGINT("FOURIERX 18> - SCAN ", nxtscn);
-        scanlib::SKPSCN(INPUT_UNIT, ihdr);
-      }
-      curscn = next_number(curscn);
-      nxtscn = next_number(nxtscn);
-    }
-  }
+  scanlib::walk_ranges(INPUT_UNIT, SCAN_RANGES, ihdr, curscn,
+                       [&](scanlib::SCNHDR& h, std::int32_t nxtscn) {
+                         if (transform_scan(s, store, h) == ScanOutcome::Skipped) {
+                           scanlib::MSGINT("FOURIERX 18> - SCAN ", nxtscn);
+                           scanlib::SKPSCN(INPUT_UNIT, h);
+                         }
+                       });
 }
 
 }  // namespace
@@ -213,21 +180,24 @@ void run_scans(Settings& s) {
 int main() {
   using namespace fourierx;
 
-  std::array<char, 64> fname{};
+  scanlib::FileName fname{};
   std::int32_t ierr = 0;
 
   scanlib::BLKLIN(1);
   scanlib::PROMPT(ASK_INPUT);
   scanlib::GETLIN(fname);
-  scanlib::OPFINP(INPUT_UNIT, std::string_view(fname.data(), fname.size()), ierr);
+  scanlib::OPFINP(INPUT_UNIT, scanlib::text_of(fname), ierr);
   scanlib::ERRSTP(ierr, "FOURIERX 01> - ? INPUT FILE");
   scanlib::PROMPT(ASK_OUTPUT);
   scanlib::GETLIN(fname);
-  scanlib::OPFOUT(OUTPUT_UNIT, std::string_view(fname.data(), fname.size()), ierr);
+  scanlib::OPFOUT(OUTPUT_UNIT, scanlib::text_of(fname), ierr);
   scanlib::ERRSTP(ierr, "FOURIERX 02> - ? OUTPUT FILE");
 
+  // The run-wide state: the settings, fixed once the dialogue has accepted
+  // them, and the transform's fixed storage.
   static Settings settings;
+  static RunStore store;
   ask_settings(settings);
-  run_scans(settings);
+  run_scans(settings, store);
   scanlib::stop_run(STOP_OK);
 }

@@ -36,26 +36,8 @@ namespace {
 using scanlib::hw;
 using scanlib::SCNHDR;
 
-// The run's fixed storage. Every scan overwrites what it reads before it
-// reads it, so nothing needs clearing between scans.
-std::array<float, WORK_SIZE> work;
-std::array<float, PHASE_SIZE> phase;
-// Window weights of the phase weighting and of the apodization, formed by
-// APODR on a table of ones. They depend only on the settings and on the
-// centre position, which takes one of two values in a run, so each table is
-// kept until the centre position changes; multiplying a sample by its
-// table entry gives the same single real as weighting the sample directly.
-constexpr std::int32_t MAX_NFFT = 65536;
-struct WeightTable {
-  std::int32_t cpos = 0;   // the centre position the weights are for; 0: none
-  std::array<float, MAX_NFFT> w;
-};
-WeightTable phase_weights;
-WeightTable apod_weights;
-// The array header of the working array.
-SCNHDR ahdr;
-// The file header of the stored spectrum scan.
-SCNHDR ohdr;
+using scanlib::clamp_i4;
+using scanlib::wrap_i4;
 
 constexpr std::int64_t I4_MIN = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t I4_MAX = std::numeric_limits<std::int32_t>::max();
@@ -79,18 +61,6 @@ ScanOutcome skip_out_of_range() {
   return ScanOutcome::Skipped;
 }
 
-// Clamps a point number to the four-byte range. A clamped first or last
-// point lies outside every scan, so the load refuses it.
-std::int32_t clamp_i4(std::int64_t v) {
-  return static_cast<std::int32_t>(v < I4_MIN ? I4_MIN : (v > I4_MAX ? I4_MAX : v));
-}
-
-// Products of header words that the header format holds in 32 bits wrap as
-// they do in the file's own arithmetic.
-std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-
 // Weights positions 1..NPTS of DATA with window W about centre position
 // CPOS over width IWID, through the table T.
 void weigh(WeightTable& t, std::span<float> data, std::int32_t npts, std::int32_t cpos,
@@ -106,7 +76,12 @@ void weigh(WeightTable& t, std::span<float> data, std::int32_t npts, std::int32_
 
 }  // namespace
 
-ScanOutcome transform_scan(Settings& s, SCNHDR& ihdrf) {
+ScanOutcome transform_scan(const Settings& s, RunStore& store, SCNHDR& ihdrf) {
+  // The run's storage, by the names the steps below use.
+  std::array<float, WORK_SIZE>& work = store.work;
+  std::array<float, PHASE_SIZE>& phase = store.phase;
+  SCNHDR& ahdr = store.ahdr;
+  SCNHDR& ohdr = store.ohdr;
   const std::int32_t nfft = s.nfft;
   const std::int32_t nhalf = s.nhalf;
   const std::int32_t npts = s.npts;
@@ -117,17 +92,17 @@ ScanOutcome transform_scan(Settings& s, SCNHDR& ihdrf) {
   const double k = static_cast<double>(nfft) * dx;
 
   // Output range: ends the operator left out become the edges of this
-  // scan's own alias band.
+  // scan's own alias band, for this scan only.
   const double alia = static_cast<double>(hw(ihdrf, scanlib::QQALIA));
-  if (s.from_unset) s.from = alia / (2.0 * dx);
-  if (s.to_unset) s.to = (alia + 1.0) / (2.0 * dx);
+  const double from = s.from_unset ? alia / (2.0 * dx) : s.from;
+  const double to = s.to_unset ? (alia + 1.0) / (2.0 * dx) : s.to;
 
   // Alias band. A scan without a usable sample spacing has no bins at all,
   // and bins beyond the four-byte range cannot be stored in a header.
   if (!(dx > 0.0) || !std::isfinite(dx)) return skip_out_of_range();
   std::int64_t bin_from = 0;
   std::int64_t bin_to = 0;
-  if (!bin_of(s.from, k, bin_from) || !bin_of(s.to, k, bin_to)) return skip_out_of_range();
+  if (!bin_of(from, k, bin_from) || !bin_of(to, k, bin_to)) return skip_out_of_range();
   const std::int64_t b = bin_from / nhalf;
   if (bin_to > (b + 1) * nhalf) return skip_out_of_range();
   if (b * nhalf - scanlib::GUARD_POINTS < I4_MIN ||
@@ -182,13 +157,13 @@ ScanOutcome transform_scan(Settings& s, SCNHDR& ihdrf) {
     }
     // The side with fewer samples gets the weights from 0 to 1.
     const std::int32_t width = 2 * before < npts ? s.nsym : -s.nsym;
-    if (s.phase_weight == PWGT_STEP) weigh(phase_weights, data, npts, cpos, width, STEPWT);
-    if (s.phase_weight == PWGT_RAMP) weigh(phase_weights, data, npts, cpos, width, RAMPWT);
+    if (s.phase_weight == PWGT_STEP) weigh(store.phase_weights, data, npts, cpos, width, STEPWT);
+    if (s.phase_weight == PWGT_RAMP) weigh(store.phase_weights, data, npts, cpos, width, RAMPWT);
   }
 
   // Apodization: the longer side ends just inside the window's edge.
   if (s.apod >= 1 && s.apod <= 5) {
-    weigh(apod_weights, data, npts, cpos, s.napod, KB_WINDOWS[s.apod - 1]);
+    weigh(store.apod_weights, data, npts, cpos, s.napod, KB_WINDOWS[s.apod - 1]);
   }
 
   // Zero filling, the centre sample to the front, and the transform.
@@ -225,7 +200,7 @@ ScanOutcome transform_scan(Settings& s, SCNHDR& ihdrf) {
   hw(ahdr, scanlib::QQTSIZ) = nfft;
   hw(ahdr, scanlib::QQSSUN) = isun;
   hw(ahdr, scanlib::QQSSMP) = hw(ahdr, scanlib::QQISMP);
-  hw(ahdr, scanlib::QQSTSZ) = wrap_mul(nfft, hw(ahdr, scanlib::QQISLP));
+  hw(ahdr, scanlib::QQSTSZ) = wrap_i4(std::int64_t{nfft} * hw(ahdr, scanlib::QQISLP));
   hw(ahdr, scanlib::QQSSLP) = 1;
   hw(ahdr, scanlib::QQSOFF) = static_cast<std::int32_t>(b * nhalf - scanlib::GUARD_POINTS);
   hw(ahdr, scanlib::QQSLEN) = nhalf + 2 * scanlib::GUARD_POINTS + 1;
@@ -233,7 +208,7 @@ ScanOutcome transform_scan(Settings& s, SCNHDR& ihdrf) {
 
   // Store the points from FROM to TO, widened by the guard points.
   const std::span<const float> spectrum(work.data(), static_cast<std::size_t>(nused));
-  scanlib::PUTSPT(OUTPUT_UNIT, ohdr, spectrum, ahdr, s.file_type, s.file_rep, s.from, s.to, ierr);
+  scanlib::PUTSPT(OUTPUT_UNIT, ohdr, spectrum, ahdr, s.file_type, s.file_rep, from, to, ierr);
   scanlib::ERRSTP(ierr, "FOURIERX 19> - ? SPECT. OUTPUT FAIL");
   return ScanOutcome::Stored;
 }

@@ -20,8 +20,7 @@ inline constexpr std::int32_t INPUT_UNIT = 1;
 inline constexpr std::int32_t OUTPUT_UNIT = 2;
 
 // File names are 64 characters, used as typed.
-inline constexpr std::size_t NAME_LEN = 64;
-using Name = std::array<char, NAME_LEN>;
+using Name = scanlib::FileName;
 
 inline constexpr std::string_view ASK_INPUT = "ENTER INPUT FILE NAME   (NAME) : ";
 inline constexpr std::string_view ASK_OUTPUT = "ENTER OUTPUT FILE NAME  (NAME) : ";
@@ -39,7 +38,7 @@ inline constexpr std::string_view STOP_OK = "#PICKRECS     - OK";
 // the input file).
 inline constexpr std::int32_t TO_DEFAULT = 1000000;
 
-inline std::string_view text(const Name& name) { return {name.data(), name.size()}; }
+inline std::string_view text(const Name& name) { return scanlib::text_of(name); }
 
 // The end test: the answer upper-cased, compared over all 64 characters with
 // QUIT and 60 blanks, so a leading blank or anything after the word makes it
@@ -54,24 +53,20 @@ inline bool is_quit(const Name& name) {
   return work == quit;
 }
 
+inline constexpr scanlib::RangeDialogue COPY_RANGES = {
+    .prompt = ASK_RANGE, .itodef = TO_DEFAULT, .ansmsg = MSG_ANSWER,
+    .rngmsg = MSG_RANGE, .errmsg = MSG_TRACE, .eofmsg = MSG_EOF};
+
 // Runs range answers on the open units until the operator answers #FROM = 0
 // (returns 0) or the input file ends inside a range (returns 1). CURSCN is
 // the number of the scan whose header comes next on the input unit.
 inline std::int32_t copy_ranges(scanlib::SCNHDR& ihdr, std::int32_t& curscn) {
-  for (;;) {
-    std::int32_t ifrom = 0, ito = 0;
-    scanlib::ASKRNG(ASK_RANGE, TO_DEFAULT, MSG_ANSWER, MSG_RANGE, ifrom, ito);
-    if (ifrom == 0) return 0;
-    // Counted in 64 bits: a #TO at the largest integer must not wrap.
-    for (std::int64_t n = ifrom; n <= ito; ++n) {
-      const auto nxtscn = static_cast<std::int32_t>(n);
-      std::int32_t ieof = 0;
-      scanlib::RNGHDR(INPUT_UNIT, ihdr, curscn, nxtscn, MSG_TRACE, MSG_EOF, ieof);
-      if (ieof != 0) return 1;
-      scanlib::CPYSCN(INPUT_UNIT, ihdr, OUTPUT_UNIT);
-      ++curscn;
-    }
-  }
+  const scanlib::WalkEnd end =
+      scanlib::walk_ranges(INPUT_UNIT, COPY_RANGES, ihdr, curscn,
+                           [](scanlib::SCNHDR& h, std::int32_t) {
+                             scanlib::CPYSCN(INPUT_UNIT, h, OUTPUT_UNIT);
+                           });
+  return end == scanlib::WalkEnd::Input ? 1 : 0;
 }
 
 }  // namespace pickrecs

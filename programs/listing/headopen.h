@@ -19,14 +19,13 @@ namespace headlisting {
 inline constexpr std::int32_t INPUT_UNIT = 1;
 inline constexpr std::int32_t PRINT_UNIT = 2;
 
-inline constexpr std::size_t NAME_LEN = 64;
-using Name = std::array<char, NAME_LEN>;
+using Name = scanlib::FileName;
 
 // dd-Mon-yy, two blanks, hh:mm:ss.
 inline constexpr std::size_t STAMP_LEN = 19;
 using Stamp = std::array<char, STAMP_LEN>;
 
-inline std::string_view text(const Name& name) { return {name.data(), name.size()}; }
+inline std::string_view text(const Name& name) { return scanlib::text_of(name); }
 
 // The opening dialogue: one empty line, then the input file (fatal with
 // MSG_INPUT when it cannot be opened) and the print file, created new (fatal
@@ -49,9 +48,9 @@ inline void open_files(std::string_view ask_input, std::string_view ask_print,
   scanlib::DTMSTR(stamp);
 }
 
-// One more of a count that the run carries (scan numbers, pages, lines).
-// The counts come from the files and may in principle reach the four-byte
-// limit; they stay there rather than wrap.
+// One more of a count that the run carries (pages, lines). The counts come
+// from the files and may in principle reach the four-byte limit; they stay
+// there rather than wrap. (Scan numbers count on by the range walk's rule.)
 inline std::int32_t bump(std::int32_t n) {
   return n < INT32_MAX ? n + 1 : n;
 }

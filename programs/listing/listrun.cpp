@@ -1,4 +1,4 @@
-// listrun.cpp - the file and letter answers of the listing programs.
+// listrun.cpp - the file answers of the listing programs.
 #include "programs/listing/listrun.h"
 
 namespace listing {
@@ -14,15 +14,6 @@ void open_files(const Texts& tx, Name& fname) {
   scanlib::GETLIN(pname);
   scanlib::OPTOUT(PRINT_UNIT, text(pname), ierr);
   scanlib::ERRSTP(ierr, tx.msg_print);
-}
-
-std::int32_t ask_letter(std::string_view prompt, std::string_view list, std::string_view msg) {
-  std::int32_t ipos = 0;
-  std::int32_t ierr = 0;
-  scanlib::PROMPT(prompt);
-  scanlib::GETABR(list, ipos, ierr);
-  scanlib::ERRSTP(ierr, msg);
-  return ipos;
 }
 
 }  // namespace listing

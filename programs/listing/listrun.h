@@ -33,9 +33,9 @@ inline constexpr std::array<std::int32_t, 4> COMPONENT_REP = {
     scanlib::DREP_REAL, scanlib::DREP_IMAG, scanlib::DREP_CMPLX, scanlib::DREP_CMPLX};
 
 // File names are answered in 64 characters and used as typed.
-using Name = std::array<char, 64>;
+using Name = scanlib::FileName;
 
-inline std::string_view text(const Name& n) { return {n.data(), n.size()}; }
+inline std::string_view text(const Name& n) { return scanlib::text_of(n); }
 
 // A program's own prompts and messages of the shared dialogue.
 struct Texts {
@@ -59,14 +59,10 @@ constexpr bool prompts_shaped(const Texts& tx, std::size_t width) {
 // title) and creates the print file on PRINT_UNIT; a failure is fatal.
 void open_files(const Texts& tx, Name& fname);
 
-// The position of the answered letter in LIST; a faulty answer is fatal
-// with MSG.
-std::int32_t ask_letter(std::string_view prompt, std::string_view list, std::string_view msg);
-
 // Starts the printer for VARIANT with the input file name FNAME as title and
 // the format code IFMT, then walks the scan ranges as answered until a range
 // starting at 0 or the end of the input, and ends the run.
-// LIST_SCAN(ihdr, curscn) lists the scan whose header has just been read
+// LIST_SCAN(ihdr, nxtscn) lists the scan whose header has just been read
 // and returns false when it cannot be loaded (its data still unread); such a
 // scan is reported and skipped.
 template <class F>
@@ -75,31 +71,36 @@ template <class F>
   std::int32_t curscn = 1;
   PRTINI(variant, PRINT_UNIT, text(fname), ifmt);
 
+  const scanlib::RangeDialogue ranges = {
+      .prompt = tx.ask_scans, .itodef = DEFAULT_LAST_SCAN, .ansmsg = tx.msg_scans_answer,
+      .rngmsg = tx.msg_scans, .errmsg = tx.msg_trace, .eofmsg = tx.msg_eof};
   scanlib::SCNHDR ihdr{};
-  for (;;) {
-    std::int32_t ifrom = 0, ito = 0;
-    scanlib::ASKRNG(tx.ask_scans, DEFAULT_LAST_SCAN, tx.msg_scans_answer, tx.msg_scans, ifrom,
-                    ito);
-    if (ifrom == 0) break;
-    // Counted in 64 bits: a #TO at the largest integer must not wrap.
-    bool ended = false;
-    for (std::int64_t n = ifrom; n <= ito; ++n) {
-      std::int32_t ieof = 0;
-      scanlib::RNGHDR(INPUT_UNIT, ihdr, curscn, static_cast<std::int32_t>(n), tx.msg_trace,
-                      tx.msg_eof, ieof);
-      if (ieof != 0) {
-        ended = true;
-        break;
-      }
-      if (!list_scan(ihdr, curscn)) {
-        scanlib::MSGINT(tx.msg_skip, curscn);
-        scanlib::SKPSCN(INPUT_UNIT, ihdr);
-      }
-      ++curscn;
-    }
-    if (ended) break;
-  }
+  scanlib::walk_ranges(INPUT_UNIT, ranges, ihdr, curscn,
+                       [&](scanlib::SCNHDR& h, std::int32_t nxtscn) {
+                         if (!list_scan(h, nxtscn)) {
+                           scanlib::MSGINT(tx.msg_skip, nxtscn);
+                           scanlib::SKPSCN(INPUT_UNIT, h);
+                         }
+                       });
   scanlib::stop_run(tx.stop_ok);
+}
+
+// A listing program's whole run: one blank line, the input and print files,
+// the format letter, the program's own listing range (ASK_RANGE() returns
+// it), the component letter, then the scan ranges; each scan is listed by
+// LIST_SCAN(ihdr, nxtscn, range, icomp) as for list_scans.
+template <class AskRange, class ListScan>
+[[noreturn]] void run_listing(const Texts& tx, Variant variant, AskRange&& ask_range,
+                              ListScan&& list_scan) {
+  Name fname;
+  scanlib::BLKLIN(1);
+  open_files(tx, fname);
+  const std::int32_t ifmt = scanlib::ASKABR(tx.ask_format, "PL", tx.msg_format);
+  const auto range = ask_range();
+  const std::int32_t icomp = scanlib::ASKABR(tx.ask_component, "RIAP", tx.msg_component);
+  list_scans(tx, variant, fname, ifmt, [&](const scanlib::SCNHDR& ihdr, std::int32_t nxtscn) {
+    return list_scan(ihdr, nxtscn, range, icomp);
+  });
 }
 
 }  // namespace listing

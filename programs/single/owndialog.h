@@ -16,6 +16,7 @@
 #include <span>
 #include <string_view>
 
+#include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
 
 namespace single {
@@ -25,11 +26,10 @@ inline constexpr std::string_view STOP_OK = " *OK";
 
 // File names are the first 64 characters of their line, blank-padded
 // (unless a program keeps them in a text of its own length).
-inline constexpr std::size_t NAME_LEN = 64;
-using Name = std::array<char, NAME_LEN>;
+using Name = scanlib::FileName;
 
 // A name as answered, padding included.
-inline std::string_view text(std::span<const char> name) { return {name.data(), name.size()}; }
+inline std::string_view text(std::span<const char> name) { return scanlib::text_of(name); }
 
 // A prompt that leaves the cursor after it: the text as it stands, no line end.
 void ask(std::string_view prompt);

@@ -16,6 +16,9 @@
 //
 // The clock routines read the local clock once per call; the creation stamp
 // of every written scan header comes from CURDTM.
+//
+// Reports and ends: no routine here has an error flag, writes a message or
+// ends the process; each returns its result for any argument.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,13 @@
 namespace scanlib {
 
 // Calendar routines: inputs first, then outputs.
+// YDTODN: day number of day IDOY of year IYEAR; DNTOYD the reverse.
+// MDTODY: day of the year of IMON/IDAY in IYEAR; DYTOMD the reverse.
+// YMDTDN: day number of a calendar date; DNTYMD the reverse.
+// WDAYDN, WDAYYD, WDYYMD: the weekday code (1 Sunday .. 7 Saturday) of a day
+// number, a year and day of the year, a calendar date.
+// HMSTMS: milliseconds of day of hours, minutes, seconds and milliseconds;
+// MSTHMS the reverse.
 void YDTODN(std::int32_t iyear, std::int32_t idoy, std::int32_t& idayn);
 void DNTOYD(std::int32_t idayn, std::int32_t& iyear, std::int32_t& idoy);
 void MDTODY(std::int32_t iyear, std::int32_t imon, std::int32_t iday, std::int32_t& idoy);
@@ -47,12 +57,14 @@ void TIMTXT(std::span<char> text, std::int32_t ims);
 // Clock routines. The two-digit year is year - 1900 before 2000 and
 // year - 2000 from 2000 on; the texts cover the years 1900 to 2099.
 void DATSTR(std::span<char> text);   // first 9 characters: dd-Mon-yy
-void DATNUM(std::int32_t& imon, std::int32_t& iday, std::int32_t& iyear);
+void DATNUM(std::int32_t& imon, std::int32_t& iday, std::int32_t& iyear);  // today, 2-digit year
 void TIMSTR(std::span<char> text);   // hh:mm:ss, rest blank (needs 8 characters)
 void DTMSTR(std::span<char> text);   // first 19 characters: dd-Mon-yy  hh:mm:ss
 void CURDTM(std::int32_t& idayn, std::int32_t& ims);  // time to the whole second
 float ELPSEC(float start);           // seconds since local midnight minus START
-float RNDNUM(std::int32_t& iseed);   // next pseudo-random number in [0, 1)
+// The next pseudo-random number in [0, 1) of the sequence ISEED stands for:
+// ISEED becomes ISEED * 69069 + 1 modulo 2^32, the number its top 24 bits.
+float RNDNUM(std::int32_t& iseed);
 
 // One reading of the local clock.
 struct ClockReading {

@@ -51,6 +51,15 @@ void GETABR(std::string_view list, std::int32_t& ipos, std::int32_t& ierr) {
   PUTMSG("GETABR   01> - ENTRY NOT RECOGNIZED");
 }
 
+std::int32_t ASKABR(std::string_view prompt, std::string_view list, std::string_view errmsg) {
+  std::int32_t ipos = 0;
+  std::int32_t ierr = 0;
+  PROMPT(prompt);
+  GETABR(list, ipos, ierr);
+  ERRSTP(ierr, errmsg);
+  return ipos;
+}
+
 namespace {
 
 // What a number answer routine remembers from call to call: the last value

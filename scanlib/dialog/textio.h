@@ -120,6 +120,11 @@ int read_record_status(int unit, std::span<std::uint8_t, RECORD_BYTES> rec);
 void read_record(int unit, std::span<std::uint8_t, RECORD_BYTES> rec);
 void write_record(int unit, std::span<const std::uint8_t, RECORD_BYTES> rec);
 void skip_records(int unit, std::int64_t n);   // past the end: unhandled failure
+// Copies the next N records of IUNIT to OUNIT unchanged (nothing for N <= 0),
+// exactly as N record reads each followed by a record write of that record
+// would, failures included, and leaves the last record copied in LAST.
+// Records already read ahead on IUNIT pass to OUNIT in runs, not one by one.
+void copy_records(int iunit, std::int64_t n, int ounit, std::span<std::uint8_t, RECORD_BYTES> last);
 void rewind_unit(int unit);
 
 // The stop: writes TEXT on standard output at the current position with no

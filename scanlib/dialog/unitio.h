@@ -9,8 +9,8 @@
 // system at the end of every statement; files only when their buffer fills,
 // on rewind and on close.
 //
-// This header is internal to the text runtime: programs use textio.h. The
-// record layer of scan files uses one entry of it, the bulk record copy.
+// This header is internal to the text runtime: programs and the rest of the
+// library use textio.h.
 #pragma once
 
 #include <cstddef>
@@ -135,13 +135,6 @@ struct LineSource {
     return 0;
   }
 };
-
-// Copies the next N records (nothing for N <= 0) of IUNIT to OUNIT
-// unchanged, exactly as N record reads each followed by a record write of
-// the same record would, failures included, and leaves the last record in
-// LAST. Whole records already read ahead on IUNIT go into OUNIT's buffer
-// without passing through LAST one by one.
-void copy_records(int iunit, std::int64_t n, int ounit, std::span<std::uint8_t, RECORD_BYTES> last);
 
 // Flushes and closes every unit. With quiet set, failures are ignored (used
 // when the process is already ending on a failure).

@@ -344,8 +344,7 @@ void write_record(int unit, std::span<const std::uint8_t, RECORD_BYTES> rec) {
 // take the general path of the record read and write, so directions are
 // settled, the input is refilled and failures are reported exactly as
 // there.
-void unitio::copy_records(int iunit, std::int64_t n, int ounit,
-                          std::span<std::uint8_t, RECORD_BYTES> last) {
+void copy_records(int iunit, std::int64_t n, int ounit, std::span<std::uint8_t, RECORD_BYTES> last) {
   Unit* in = connected(iunit);
   Unit* out = connected(ounit);
   const bool apart = in != nullptr && out != nullptr && in != out && !in->console && !out->console;

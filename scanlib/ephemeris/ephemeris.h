@@ -17,14 +17,21 @@
 // day in milliseconds (the suite's calendar), a site in arc-seconds and
 // metres, results in arc-seconds, metres and percent.
 //
-// Nothing is checked. The routines keep no state between calls.
+// Nothing is checked. The routines keep no state between calls. Reports and
+// ends: no routine has an error flag, writes a message or ends the process;
+// arguments outside their ranges give whatever the formulas give.
 #pragma once
 
 #include <cstdint>
 
 namespace scanlib {
 
-// Integer entry points.
+// Integer entry points (all outputs 0 before anything is computed). SUNAE:
+// the Sun's azimuth IAZ and elevation IEL in arc-seconds (truncated), IEAST 1
+// when 0 <= IAZ < 648000 (north through east, before south), and the
+// Earth-shadow height ISHAD in metres (0 with the Sun above the horizon).
+// MOONAE: the same for the Moon, with the illuminated percentage IPCT
+// (truncated) in place of the shadow height.
 void SUNAE(std::int32_t iday, std::int32_t imsec, std::int32_t ilat, std::int32_t ilon,
            std::int32_t ihgt, std::int32_t& iaz, std::int32_t& iel, std::int32_t& ieast,
            std::int32_t& ishad);

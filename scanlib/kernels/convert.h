@@ -1,10 +1,13 @@
-// convert.h - the one place where a real becomes an integer.
+// convert.h - the one place where a real becomes an integer, and where a
+// wider integer becomes a four-byte one.
 //
 // C++ leaves the conversion of a not-a-number, an infinity or an out-of-range
 // real to an integer undefined. Every such conversion in the suite goes
 // through these helpers, whose results are defined for every input:
 // a not-a-number gives 0, an infinity or a value beyond the four-byte range
 // gives the nearest limit.
+//
+// Reports and ends: nothing; every helper here is total.
 #pragma once
 
 #include <cmath>
@@ -37,5 +40,31 @@ inline std::int32_t nint_i4(double x) { return trunc_i4(std::round(x)); }
 
 // True when x converts to a four-byte integer without clamping.
 constexpr bool fits_i4(double x) { return x > -2147483649.0 && x < 2147483648.0; }
+
+// Integer arithmetic beyond four bytes is done in 64 bits and brought back
+// with one of the two helpers below, so that no four-byte sum or product
+// ever overflows (which C++ leaves undefined).
+
+// The four-byte integer nearest to V: values beyond the range become its
+// limits. For point numbers and counts that a routine then checks: a
+// clamped value lies outside every scan and array, so the check refuses it.
+constexpr std::int32_t clamp_i4(std::int64_t v) {
+  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(v < lo ? lo : (v > hi ? hi : v));
+}
+
+// V modulo 2^32 as a four-byte integer: the wrap-around of the file format's
+// own four-byte arithmetic (header counts added, header words multiplied,
+// scan numbers counted on).
+constexpr std::int32_t wrap_i4(std::int64_t v) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
+
+// A + B modulo 2^32 for any 64-bit B: sums and differences of header words
+// wrap like the stored four-byte words instead of overflowing.
+constexpr std::int32_t wrap_add(std::int32_t a, std::int64_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint64_t>(b));
+}
 
 }  // namespace scanlib

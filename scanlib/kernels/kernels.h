@@ -17,6 +17,10 @@
 // Integer sums wrap modulo 2^16 or 2^32. Real results are those of double
 // arithmetic rounded to the element type. A value argument is taken by value,
 // so it may be a copy of an element of the section itself.
+//
+// Reports and ends: no routine here has an error flag or writes a message.
+// The only way one ends the process is the broken section above (a step of
+// 0, or a visited index outside the array), which is a fault of the caller.
 #pragma once
 
 #include <array>

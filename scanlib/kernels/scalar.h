@@ -6,6 +6,11 @@
 // Real arithmetic is done in double precision; a single-real result is that
 // value rounded to a single real. A complex argument is the pair
 // (real part, imaginary part) of single reals.
+//
+// Reports and ends: none of these has an error flag, writes a message or
+// ends the process; each gives a defined result for every argument (the
+// logarithms give what the real logarithm gives: -infinity at 0, a
+// not-a-number below it).
 #pragma once
 
 #include <array>
@@ -47,7 +52,8 @@ float SINCD2(float x);
 float CMAG(std::array<float, 2> z);
 float CPHASE(std::array<float, 2> z);
 
-// Distance from I to the nearest multiple of N.
+// Distance from I to the nearest multiple of N (of |N|); for N = 0, |I|
+// (the largest four-byte integer for the smallest one).
 std::int32_t IFOLD(std::int32_t i, std::int32_t n);
 
 }  // namespace scanlib

@@ -12,12 +12,17 @@
 //   words  65-128  small fields: codes and flags (1 byte; low 8 bits written)
 //   words 129-192  integer fields: counts, stamps, axes, coefficients (4 bytes)
 //   words 193-224  user area: carried through copies, never interpreted
+//
+// Reports and ends: hw() ends the process when handed a word number outside
+// 1..224 (a fault of the calling code); HDRKEY reports nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "scanlib/kernels/convert.h"   // wrap_add, for sums of header words
 
 namespace scanlib {
 
@@ -147,12 +152,6 @@ constexpr std::int32_t& hw(SCNHDR& h, int word) {
 constexpr const std::int32_t& hw(const SCNHDR& h, int word) {
   if (word < 1 || word > HDR_WORDS) header_word_out_of_range(word);
   return h[static_cast<std::size_t>(word - 1)];
-}
-
-// Integer sums and differences of header words wrap around like the stored
-// four-byte words instead of overflowing: A + B modulo 2**32, never undefined.
-constexpr std::int32_t wrap_add(std::int32_t a, std::int64_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint64_t>(b));
 }
 
 // The keyword table: entry i (numbered from 1, stored at i-1) names word i;

@@ -13,6 +13,9 @@
 // there rather than written past its end. An input label is read from the
 // first N characters of its text (N is clipped to the text's length), and an
 // output may share its storage with an input.
+//
+// Reports and ends: no routine here has an error flag, writes a message or
+// ends the process; a code without a unit gives the label "*".
 #pragma once
 
 #include <cstdint>
@@ -30,7 +33,10 @@ inline constexpr char LBL_ESC = '\x1b';
 // caller's text of this length never cuts a label.
 inline constexpr int LBL_ESC_BUFLEN = 128;
 
-// Unit texts by code (anything unknown gives "*").
+// Unit texts by code (anything unknown gives "*"): YUNTXT of a data value
+// unit (QQDYUN, QQCYUN), XUNTXT of an X unit (QQDXUN, QQCXUN), SSUNTX of a
+// spectrum sample unit (QQSSUN), ISUNTX of an interferogram sample unit
+// (QQISUN), DIGTXT of a digit 0..9.
 void YUNTXT(std::int32_t code, std::span<char> text, std::int32_t& n, std::int32_t& iatom);
 void XUNTXT(std::int32_t code, std::span<char> text, std::int32_t& n, std::int32_t& iatom);
 void SSUNTX(std::int32_t code, std::span<char> text, std::int32_t& n, std::int32_t& iatom);
@@ -44,7 +50,9 @@ void DUNLBL(const SCNHDR& ihdr, std::int32_t iden, std::string_view sup, std::st
 // interferogram nor a spectrum, the label passed in has its escapes replaced.
 void SUNLBL(const SCNHDR& ihdr, std::string_view sup, std::string_view sub, std::span<char> text,
             std::int32_t& n, std::int32_t& iatom);
-// Data label with its escapes still in place.
+// Data label with its escapes still in place: (QQDYUN^(QQDYPW+1) times, for
+// a spectrum, QQDXUN) over the calibration units when QQDRAT is set, every
+// power divided by IDEN.
 void DATLBL(const SCNHDR& ihdr, std::int32_t iden, std::span<char> text, std::int32_t& n,
             std::int32_t& iatom);
 

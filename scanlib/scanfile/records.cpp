@@ -15,7 +15,7 @@
 #include <limits>
 
 #include "scanlib/dialog/dates.h"
-#include "scanlib/dialog/unitio.h"
+#include "scanlib/dialog/textio.h"
 #include "scanlib/kernels/convert.h"
 
 namespace scanlib {
@@ -324,7 +324,7 @@ void SKPREC(std::int32_t iunit, std::int32_t n) { skip64(iunit, n); }
 // Records read ahead on the input go straight to the output; RECBUF still
 // ends up holding the last record copied.
 void CPYREC(std::int32_t iunit, std::int32_t n, std::int32_t ounit) {
-  unitio::copy_records(iunit, n, ounit, RECBUF);
+  copy_records(iunit, n, ounit, RECBUF);
 }
 
 void RDRECS(std::int32_t iunit) {

@@ -20,8 +20,12 @@
 // only ever touched as bytes.
 //
 // Units 1 to 100 may carry scan files: the byte-order table has one entry per
-// unit number. A transfer that fails, other than a header read at a clean end
-// of the file, ends the process as an unhandled input or output failure.
+// unit number. No routine here has an error flag or writes a message line:
+// the only condition reported is a clean end of the file at a header read
+// (IEOF = 1). A transfer that fails otherwise (a file that ends inside a
+// scan's data, a read or write the system refuses, a read on a unit outside
+// 1..100) ends the process as an unhandled input or output failure: a report
+// on standard error, all files closed, a non-zero status.
 #pragma once
 
 #include <array>

@@ -18,6 +18,9 @@
 // its last nominal point. Should a caller pass an index whose samples lie
 // outside the series (or an index that is not a number), the routines read
 // nothing outside it and give a not-a-number.
+//
+// Reports and ends: no routine here has an error flag, writes a message or
+// ends the process.
 #pragma once
 
 #include <complex>

@@ -239,8 +239,7 @@ void GETSPF(std::int32_t lu, const SCNHDR& hdr, DataSpan array, SCNHDR& ahdr, st
   xhia = INDTOX(static_cast<double>(i2), s, b);
   // The count in 64 bits: the two ends may lie at opposite limits.
   const std::int64_t n = static_cast<std::int64_t>(i2) - static_cast<std::int64_t>(i1) + 1;
-  npts = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  npts = clamp_i4(n);
   if (n <= 0) {
     ierr = 1;
     PUTMSG("GETSPF   02> - ZERO POINTS REQUESTED");

@@ -9,6 +9,11 @@
 // eight guard points beyond each end of the requested range; the value and
 // the peak search read up to eight points beyond the point nearest to a
 // wavenumber on each side, so they rely on those guard points.
+//
+// Reports and ends: SPTPKS and GETSPF report faults by error flag and
+// message line; the other routines have no error flag and write nothing.
+// None of them ends the process (GETSPF's record reads can, as every
+// loading routine's can, at a scan file that ends inside a scan's data).
 #pragma once
 
 #include <cstdint>
@@ -40,9 +45,9 @@ void ILSZER(const SCNHDR& ihdr, std::int32_t k, double& dv);
 // maxima, 1 minima. Keeps the MAXPK strongest: POS their wavenumbers, WGT the
 // magnitude of the second derivative per wavenumber squared, in descending
 // order of WGT; NPK the number found. No more entries are kept than POS and
-// WGT hold. IERR = 1 with a message when the array is not a real spectrum of
-// single reals or the range lies outside its usable range; then NPK, POS and
-// WGT are untouched.
+// WGT hold. Reports (IERR = 1, NPK, POS and WGT untouched): 01 the header is
+// not a spectrum's, 02 its QQDTYP is not single real, 03 its QQDREP is not
+// real, 04 / 05 XLO / XHI outside the usable range (the TSTDBL line first).
 void SPTPKS(std::span<const float> a, const SCNHDR& ihdr, double xlo, double xhi, double step,
             std::int32_t maxpk, std::int32_t mode, std::span<double> pos, std::span<float> wgt,
             std::int32_t& npk, std::int32_t& ierr);
@@ -57,7 +62,10 @@ void PKSRCH(std::span<const float> a, std::int32_t i1, std::int32_t i2, float ds
 // Loads the points of the current spectrum scan on LU (file header HDR)
 // nearest to XLO..XHI into ARRAY as type ITYPE and representation IREP,
 // without guard points; XLOA, XHIA = the wavenumbers of the first and last
-// point loaded, NPTS their count; AHDR = the array header.
+// point loaded, NPTS their count; AHDR = the array header. Reports
+// (IERR = 1): 01 the scan is not a spectrum (nothing else set), 02 the range
+// holds no point (XLOA, XHIA and NPTS set, nothing read), the trace 03 when
+// LDINDX fails (its own messages first).
 void GETSPF(std::int32_t lu, const SCNHDR& hdr, DataSpan array, SCNHDR& ahdr, std::int32_t itype,
             std::int32_t irep, std::int32_t& npts, double xlo, double xhi, double& xloa,
             double& xhia, std::int32_t& ierr);

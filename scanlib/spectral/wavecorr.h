@@ -17,6 +17,10 @@
 // at that count, at the end of the file or at the first item that is not a
 // number; every coefficient read before the stop keeps its value, the others
 // keep the reader's own defaults.
+//
+// Reports and ends: TRUWV and TRUWVD end the process when the inversion does
+// not converge (the only routines outside the dialogue that stop the program
+// themselves); the others give a value for every argument.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +36,9 @@ double WVPOLY(std::span<const double, 5> cf, double x);
 double WVDRV(std::span<const double, 5> cf, double x);
 
 // True wavenumber X with WVPOLY(CF, X) = Y, by Newton's method from Y/C1.
-// When it does not converge in ten steps (always for Y <= 0) the program
-// stops: message "TRUWV  01> - FAILURE TO CONVERGE" and "#ERROR".
+// When it does not converge in ten steps (always for Y <= 0) it ends the
+// process through ERRSTP: message "TRUWV  01> - FAILURE TO CONVERGE",
+// "#ERROR", all files closed, status 0; it does not return then.
 double TRUWV(std::span<const double, 5> cf, double y);
 
 // d(true)/d(nominal) at nominal wavenumber Y; stops like TRUWV.

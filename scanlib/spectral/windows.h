@@ -8,6 +8,9 @@
 // weighting APODR takes, and the matching line shape: the profile the window
 // gives to an infinitely narrow line, as a function of the offset V from the
 // line centre in units of the nominal resolution.
+//
+// Reports and ends: every function here gives a value for every argument;
+// none writes a message or ends the process.
 #pragma once
 
 namespace scanlib {

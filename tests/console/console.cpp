@@ -1,11 +1,7 @@
 // console.cpp - the console-level test harness: running a program in a fresh
-// folder through pipes, the clock of the header stamps, and the comparisons.
+// folder, the clock of the header stamps, and the comparisons.
 #include "console/console.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,13 +40,6 @@ std::string visible(std::string_view s) {
     } else v += c;
   }
   return v;
-}
-
-void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
-
-void close_fd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
 }
 
 }  // namespace
@@ -97,20 +86,6 @@ std::int64_t local_clock_ms() {
   return (day - 1) * 86400000LL + ms;
 }
 
-Folder::Folder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string tmpl = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/console-XXXXXX";
-  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-  path_ = tmpl;
-}
-
-Folder::~Folder() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-std::string Folder::file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
 void Folder::put(std::string_view name, const std::vector<std::uint8_t>& bytes) const {
   scanfix::write_file(file(name), bytes);
 }
@@ -130,7 +105,7 @@ bool Folder::exists(std::string_view name) const {
 
 std::vector<std::string> Folder::files() const {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(path_))
+  for (const auto& e : std::filesystem::directory_iterator(path()))
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
@@ -140,81 +115,10 @@ Result Folder::run(std::string_view name, std::string_view input,
                    std::chrono::milliseconds timeout) const {
   const std::string prog = program_path(name);
   if (::access(prog.c_str(), X_OK) != 0) throw std::runtime_error("no program " + prog);
-
-  // A program that ends before reading all its answers must not take the
-  // test down with it.
-  ::signal(SIGPIPE, SIG_IGN);
-
-  int in[2], out[2], err[2];
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
-    throw std::runtime_error("cannot make pipes");
-
   Result r;
   r.started_ms = local_clock_ms();
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("cannot fork");
-  if (pid == 0) {
-    // Only async-signal-safe calls from here to exec.
-    ::signal(SIGPIPE, SIG_DFL);
-    if (::chdir(path_.c_str()) != 0 || ::dup2(in[0], 0) < 0 || ::dup2(out[1], 1) < 0 ||
-        ::dup2(err[1], 2) < 0)
-      ::_exit(126);
-    char* argv[] = {const_cast<char*>(prog.c_str()), nullptr};
-    ::execv(prog.c_str(), argv);
-    ::_exit(127);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
-  ::close(err[1]);
-  int fin = in[1], fout = out[0], ferr = err[0];
-  set_nonblocking(fin);
-  std::size_t sent = 0;
-  if (input.empty()) close_fd(fin);
-
-  char buf[65536];
-  while (fout >= 0 || ferr >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      r.timed_out = true;
-      ::kill(pid, SIGKILL);
-      break;
-    }
-    pollfd fds[3];
-    nfds_t n = 0;
-    int which[3];
-    if (fin >= 0) { fds[n] = {fin, POLLOUT, 0}; which[n++] = 0; }
-    if (fout >= 0) { fds[n] = {fout, POLLIN, 0}; which[n++] = 1; }
-    if (ferr >= 0) { fds[n] = {ferr, POLLIN, 0}; which[n++] = 2; }
-    const int k = ::poll(fds, n, static_cast<int>(std::min<std::int64_t>(left.count(), 1000)));
-    if (k < 0 && errno != EINTR) throw std::runtime_error("poll failed");
-    for (nfds_t i = 0; k > 0 && i < n; ++i) {
-      if (fds[i].revents == 0) continue;
-      if (which[i] == 0) {
-        const ssize_t w = ::write(fin, input.data() + sent, input.size() - sent);
-        if (w > 0) sent += static_cast<std::size_t>(w);
-        if ((w < 0 && errno != EAGAIN && errno != EINTR) || sent == input.size()) close_fd(fin);
-      } else {
-        int& fd = which[i] == 1 ? fout : ferr;
-        std::string& dst = which[i] == 1 ? r.out : r.err;
-        const ssize_t m = ::read(fd, buf, sizeof buf);
-        if (m > 0) dst.append(buf, static_cast<std::size_t>(m));
-        else if (m == 0 || (errno != EAGAIN && errno != EINTR)) close_fd(fd);
-      }
-    }
-  }
-  close_fd(fin);
-  close_fd(fout);
-  close_fd(ferr);
-
-  int st = 0;
-  while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-  }
+  static_cast<child::Result&>(r) = child::run_program(prog, {}, input, path(), timeout);
   r.ended_ms = local_clock_ms();
-  if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
-  if (WIFSIGNALED(st)) r.signal = WTERMSIG(st);
   return r;
 }
 

@@ -33,17 +33,15 @@
 #include <string_view>
 #include <vector>
 
+#include "support/child.h"
 #include "support/scanfixture.h"
+#include "support/scratch.h"
 
 namespace console {
 
-// What one run left behind.
-struct Result {
-  std::string out;            // standard output, as written
-  std::string err;            // standard error, as written
-  int status = -1;            // exit status, -1 when the program did not exit
-  int signal = 0;             // the signal that ended it, if one did
-  bool timed_out = false;     // killed after the time limit
+// What one run left behind: the streams and status of the child (out, err,
+// status, signal, timed_out), and the clock window of the run.
+struct Result : child::Result {
   std::int64_t started_ms = 0;   // local clock, milliseconds since day 1 began
   std::int64_t ended_ms = 0;     // (day number - 1) * 86400000 + time of day
 };
@@ -59,16 +57,11 @@ std::string lines(std::initializer_list<std::string_view> texts);
 // is already an absolute path stays as it is.
 std::string program_path(std::string_view name);
 
-// A fresh temporary folder for one or more runs.
+// A fresh scratch folder for one or more runs.
 class Folder {
  public:
-  Folder();
-  ~Folder();
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const;
+  const std::string& path() const { return dir_.path(); }
+  std::string file(std::string_view name) const { return dir_.file(name); }
 
   void put(std::string_view name, const std::vector<std::uint8_t>& bytes) const;
   void put(std::string_view name, std::string_view text) const;
@@ -83,7 +76,7 @@ class Folder {
              std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
  private:
-  std::string path_;
+  scratch::Dir dir_;
 };
 
 // The local clock as the header stamps count it: milliseconds since the start

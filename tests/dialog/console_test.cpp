@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
-#include "scratch.h"
+#include "support/child.h"
+#include "support/scratch.h"
 
 namespace {
 
-using Outcome = scantest::Outcome;
+using Outcome = child::Result;
 
 Outcome drive(const std::vector<std::string>& args, const std::string& input = "") {
-  return scantest::run_program(DIALOG_DRIVER, args, input);
+  return child::run_program(DIALOG_DRIVER, args, input, scratch::shared().path());
 }
 
 // The driver's result line of a number answer: "=" then three (value, flag)
@@ -229,18 +229,18 @@ TEST(Console, LinesOfTheConsoleInput) {
 // and what happens to the files.
 class Opening : public testing::Test {
  protected:
-  std::string dir = scantest::scratch_dir();
-  std::string name(const std::string& n) { return scantest::scratch_path(n); }
+  std::string dir = scratch::shared().path();
+  std::string name(const std::string& n) { return scratch::shared().fresh(n); }
 };
 
 TEST_F(Opening, ANewFileWhoseNameExistsIsRefusedAndLeftUntouched) {
   std::string p = name("exists.bin");
-  scantest::put_file(p, "keep");
+  scratch::write_text(p, "keep");
   Outcome r = drive({"opfout", "2", p});
   EXPECT_EQ(r.out,
             " #TSTIOS   01> - ERROR, IOSTAT = 010032\r\n"
             " #OPFOUT   01> - FILE OPEN ERROR\r\n" + flag(1));
-  EXPECT_EQ(scantest::file_bytes(p), "keep");
+  EXPECT_EQ(scratch::read_text(p), "keep");
   r = drive({"optout", "2", p});
   EXPECT_EQ(r.out,
             " #TSTIOS   01> - ERROR, IOSTAT = 010032\r\n"
@@ -264,7 +264,7 @@ TEST_F(Opening, NamesLoseTheirSurroundingBlanksAndBlankNamesAreRefused) {
   std::string rec(512, '\0');
   rec[0] = 17;
   rec[511] = 42;
-  scantest::put_file(p, rec + std::string(512, '\1'));
+  scratch::write_text(p, rec + std::string(512, '\1'));
   Outcome r = drive({"opfinp", "1", "   data.bin   ", "readrec", "1", "opfout", "2", std::string(64, ' ')});
   EXPECT_EQ(r.out, flag(0) + "=  17  42\r\n" +
                        " #TSTIOS   01> - ERROR, IOSTAT = 010014\r\n"
@@ -281,19 +281,19 @@ TEST_F(Opening, APrintFileExistsAtOnceAndHoldsWhatWasWrittenWhenTheProgramStops)
   // Written lines reach the file after a fatal stop and after an unhandled
   // failure too.
   r = drive({"optout", "2", "full.lis", "writeline", "2", "one", "errstp", "1", "M"});
-  EXPECT_EQ(scantest::file_bytes(full), "one\r\n");
+  EXPECT_EQ(scratch::read_text(full), "one\r\n");
   std::remove(full.c_str());
   r = drive({"optout", "2", "full.lis", "writeline", "2", "two", "getlin", "4"});
   EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(scantest::file_bytes(full), "two\r\n");
+  EXPECT_EQ(scratch::read_text(full), "two\r\n");
 }
 
 TEST_F(Opening, OpeningAConnectedUnitFirstClosesItsFile) {
   std::string a = name("a.lis"), b = name("b.lis");
   Outcome r = drive({"optout", "2", "a.lis", "writeline", "2", "hello", "optout", "2", "b.lis", "writeline", "2",
                  "bye", "optinp", "2", "a.lis", "readline", "2"});
-  EXPECT_EQ(scantest::file_bytes(a), "hello\r\n");
-  EXPECT_EQ(scantest::file_bytes(b), "bye\r\n");
+  EXPECT_EQ(scratch::read_text(a), "hello\r\n");
+  EXPECT_EQ(scratch::read_text(b), "bye\r\n");
   EXPECT_EQ(r.out, flag(0) + flag(0) + flag(0) + "=[hello" + std::string(35, ' ') + "]\r\n");
 }
 

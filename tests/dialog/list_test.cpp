@@ -9,7 +9,7 @@
 #include <string>
 
 #include "scanlib/dialog/textio.h"
-#include "scratch.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ using namespace scanlib;
 
 std::string listed(const std::function<void()>& statements) {
   static int serial = 0;
-  std::string path = scantest::scratch_path("list" + std::to_string(++serial) + ".txt");
+  std::string path = scratch::shared().fresh("list" + std::to_string(++serial) + ".txt");
   EXPECT_EQ(open_unit(7, path, FileKind::Text, true), 0);
   statements();
   close_unit(7);
-  return scantest::file_bytes(path);
+  return scratch::read_text(path);
 }
 
 TEST(ListWrite, NumbersTakeABlankAndASignColumn) {
@@ -119,9 +119,9 @@ TEST(ListRead, EndOfTheListBeforeEveryItemHasAValue) {
 
 class ListFile : public testing::Test {
  protected:
-  std::string path = scantest::scratch_path("listread.txt");
+  std::string path = scratch::shared().fresh("listread.txt");
   void open_with(const std::string& bytes) {
-    scantest::put_file(path, bytes);
+    scratch::write_text(path, bytes);
     ASSERT_EQ(open_unit(9, path, FileKind::Text, false), 0);
   }
   void TearDown() override { close_unit(9); }

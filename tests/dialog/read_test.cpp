@@ -9,7 +9,7 @@
 #include <string>
 
 #include "scanlib/dialog/textio.h"
-#include "scratch.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -178,9 +178,9 @@ TEST(ReadFields, ATextVariableHoldsOneLine) {
 
 class ReadFile : public testing::Test {
  protected:
-  std::string path = scantest::scratch_path("read.txt");
+  std::string path = scratch::shared().fresh("read.txt");
   void open_with(const std::string& bytes) {
-    scantest::put_file(path, bytes);
+    scratch::write_text(path, bytes);
     ASSERT_EQ(open_unit(8, path, FileKind::Text, false), 0);
   }
   void TearDown() override { close_unit(8); }

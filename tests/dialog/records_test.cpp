@@ -7,7 +7,7 @@
 #include <string>
 
 #include "scanlib/dialog/textio.h"
-#include "scratch.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string bytes_of(int from, int count) {
 
 class Records : public testing::Test {
  protected:
-  std::string path = scantest::scratch_path("records.bin");
+  std::string path = scratch::shared().fresh("records.bin");
   void TearDown() override {
     close_unit(3);
     close_unit(4);
@@ -43,7 +43,7 @@ TEST_F(Records, WrittenRecordsReadBackInOrder) {
   ASSERT_EQ(open_unit(3, path, FileKind::Records, true), 0);
   for (int k = 0; k < 300; ++k) write_record(3, record_of(k));
   close_unit(3);
-  EXPECT_EQ(scantest::file_bytes(path), bytes_of(0, 300));
+  EXPECT_EQ(scratch::read_text(path), bytes_of(0, 300));
 
   ASSERT_EQ(open_unit(4, path, FileKind::Records, false), 0);
   Record r;
@@ -55,7 +55,7 @@ TEST_F(Records, WrittenRecordsReadBackInOrder) {
 }
 
 TEST_F(Records, SkipAndRewind) {
-  scantest::put_file(path, bytes_of(0, 200));
+  scratch::write_text(path, bytes_of(0, 200));
   ASSERT_EQ(open_unit(4, path, FileKind::Records, false), 0);
   Record r;
   skip_records(4, 150);
@@ -80,28 +80,28 @@ TEST_F(Records, WritingAfterReadingContinuesAtTheNextRecord) {
   EXPECT_EQ(r, record_of(0));
   write_record(3, record_of(9));
   close_unit(3);
-  EXPECT_EQ(scantest::file_bytes(path), bytes_of(0, 1) + bytes_of(9, 1) + bytes_of(2, 2));
+  EXPECT_EQ(scratch::read_text(path), bytes_of(0, 1) + bytes_of(9, 1) + bytes_of(2, 2));
 }
 
 TEST_F(Records, ReconnectingAUnitLeavesTheOldFileComplete) {
-  std::string other = scantest::scratch_path("other.bin");
+  std::string other = scratch::shared().fresh("other.bin");
   ASSERT_EQ(open_unit(3, path, FileKind::Records, true), 0);
   write_record(3, record_of(1));
   ASSERT_EQ(open_unit(3, other, FileKind::Records, true), 0);
   write_record(3, record_of(2));
   close_unit(3);
-  EXPECT_EQ(scantest::file_bytes(path), bytes_of(1, 1));
-  EXPECT_EQ(scantest::file_bytes(other), bytes_of(2, 1));
+  EXPECT_EQ(scratch::read_text(path), bytes_of(1, 1));
+  EXPECT_EQ(scratch::read_text(other), bytes_of(2, 1));
 }
 
 TEST_F(Records, OpenStatuses) {
-  scantest::put_file(path, bytes_of(0, 1));
+  scratch::write_text(path, bytes_of(0, 1));
   EXPECT_EQ(open_unit(3, path, FileKind::Records, true), IOS_FILE_EXISTS);
-  EXPECT_EQ(scantest::file_bytes(path), bytes_of(0, 1));  // left untouched
+  EXPECT_EQ(scratch::read_text(path), bytes_of(0, 1));  // left untouched
   EXPECT_EQ(open_unit(3, "   ", FileKind::Records, false), IOS_BLANK_NAME);
   EXPECT_EQ(open_unit(3, "", FileKind::Records, true), IOS_BLANK_NAME);
-  EXPECT_EQ(open_unit(3, scantest::scratch_path("missing.bin"), FileKind::Records, false), 2);
-  EXPECT_EQ(open_unit(3, scantest::scratch_dir() + "/no/such/dir.bin", FileKind::Records, true), 2);
+  EXPECT_EQ(open_unit(3, scratch::shared().fresh("missing.bin"), FileKind::Records, false), 2);
+  EXPECT_EQ(open_unit(3, scratch::shared().path() + "/no/such/dir.bin", FileKind::Records, true), 2);
   EXPECT_FALSE(unit_is_open(3));
   // Blanks around the name are not part of it.
   EXPECT_EQ(open_unit(3, "  " + path + "  ", FileKind::Records, false), 0);
@@ -111,7 +111,7 @@ TEST_F(Records, OpenStatuses) {
 using RecordsDeathTest = Records;
 
 TEST_F(RecordsDeathTest, AFileEndingInsideARecordIsAFailureNotTheEnd) {
-  scantest::put_file(path, bytes_of(0, 129).substr(0, 129 * 512 - 100));
+  scratch::write_text(path, bytes_of(0, 129).substr(0, 129 * 512 - 100));
   ASSERT_EQ(open_unit(4, path, FileKind::Records, false), 0);
   EXPECT_EXIT(
       {
@@ -122,13 +122,13 @@ TEST_F(RecordsDeathTest, AFileEndingInsideARecordIsAFailureNotTheEnd) {
 }
 
 TEST_F(RecordsDeathTest, SkippingPastTheEndIsAFailure) {
-  scantest::put_file(path, bytes_of(0, 3));
+  scratch::write_text(path, bytes_of(0, 3));
   ASSERT_EQ(open_unit(4, path, FileKind::Records, false), 0);
   EXPECT_EXIT(skip_records(4, 4), testing::ExitedWithCode(255), "\\? Attempt to read past end of file");
 }
 
 TEST_F(RecordsDeathTest, ReadingAMissingRecordWithoutAStatusIsAFailure) {
-  scantest::put_file(path, bytes_of(0, 1));
+  scratch::write_text(path, bytes_of(0, 1));
   ASSERT_EQ(open_unit(4, path, FileKind::Records, false), 0);
   EXPECT_EXIT(
       {
@@ -142,7 +142,7 @@ TEST_F(RecordsDeathTest, ReadingAMissingRecordWithoutAStatusIsAFailure) {
 // Input files are opened for reading only: data the operator protects
 // cannot be changed through an input unit.
 TEST_F(RecordsDeathTest, AnInputFileIsOpenedForReadingOnly) {
-  scantest::put_file(path, bytes_of(0, 1));
+  scratch::write_text(path, bytes_of(0, 1));
   ASSERT_EQ(open_unit(4, path, FileKind::Records, false), 0);
   EXPECT_EXIT(
       {
@@ -150,7 +150,7 @@ TEST_F(RecordsDeathTest, AnInputFileIsOpenedForReadingOnly) {
         close_unit(4);
       },
       testing::ExitedWithCode(255), "\\? ");
-  EXPECT_EQ(scantest::file_bytes(path), bytes_of(0, 1));
+  EXPECT_EQ(scratch::read_text(path), bytes_of(0, 1));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "scanlib/dialog/textio.h"
-#include "scratch.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -16,11 +16,11 @@ using namespace scanlib;
 // The bytes that STATEMENTS leave in a new text file on unit 7.
 std::string written(const std::function<void()>& statements) {
   static int serial = 0;
-  std::string path = scantest::scratch_path("stmt" + std::to_string(++serial) + ".txt");
+  std::string path = scratch::shared().fresh("stmt" + std::to_string(++serial) + ".txt");
   EXPECT_EQ(open_unit(7, path, FileKind::Text, true), 0);
   statements();
   close_unit(7);
-  return scantest::file_bytes(path);
+  return scratch::read_text(path);
 }
 
 TEST(Statements, LinesEndWithCarriageReturnAndLineFeed) {

@@ -120,9 +120,12 @@ TEST(EphTopocentric, ShiftMatchesTheSiteSeenAsAVector) {
     double lat, lon, hgt, par, ha, dec;
   };
   const Row rows[] = {
-      {45, 10, 0, 0.0166, 0.7, 0.3},       {45, 10, 0, 0.0166, -0.7, 0.3},
-      {-33, -150, 2500, 0.0170, 2.5, -0.4}, {-33, -150, 2500, 0.0170, -2.5, 0.1},
-      {10, 100, 0, 0.0160, 3.1, 0.0},      {60, 0, 0, 4.26e-5, 1.2, 0.2},
+      {.lat = 45, .lon = 10, .hgt = 0, .par = 0.0166, .ha = 0.7, .dec = 0.3},
+      {.lat = 45, .lon = 10, .hgt = 0, .par = 0.0166, .ha = -0.7, .dec = 0.3},
+      {.lat = -33, .lon = -150, .hgt = 2500, .par = 0.0170, .ha = 2.5, .dec = -0.4},
+      {.lat = -33, .lon = -150, .hgt = 2500, .par = 0.0170, .ha = -2.5, .dec = 0.1},
+      {.lat = 10, .lon = 100, .hgt = 0, .par = 0.0160, .ha = 3.1, .dec = 0.0},
+      {.lat = 60, .lon = 0, .hgt = 0, .par = 4.26e-5, .ha = 1.2, .dec = 0.2},
   };
   for (const Row& r : rows) {
     const double phi = r.lat * kDeg;
@@ -228,9 +231,11 @@ TEST(EphEntryPoints, DayNumberAndMillisecondsAreTheUniversalTime) {
     std::int32_t imsec, ilat, ilon, ihgt;
   };
   const Row rows[] = {
-      {2000, 1, 1, 0, 185317, 0, 0},           {2000, 1, 1, 43200000, 185317, 0, 0},
-      {2002, 3, 27, 50709750, 185317, 0, 50},  {1995, 7, 14, 30000000, -120000, 250000, 2000},
-      {2010, 12, 31, 86399999, 0, -432000, 0},
+      {.y = 2000, .m = 1, .d = 1, .imsec = 0, .ilat = 185317, .ilon = 0, .ihgt = 0},
+      {.y = 2000, .m = 1, .d = 1, .imsec = 43200000, .ilat = 185317, .ilon = 0, .ihgt = 0},
+      {.y = 2002, .m = 3, .d = 27, .imsec = 50709750, .ilat = 185317, .ilon = 0, .ihgt = 50},
+      {.y = 1995, .m = 7, .d = 14, .imsec = 30000000, .ilat = -120000, .ilon = 250000, .ihgt = 2000},
+      {.y = 2010, .m = 12, .d = 31, .imsec = 86399999, .ilat = 0, .ilon = -432000, .ihgt = 0},
   };
   for (const Row& r : rows) {
     const double jde = jde_of_ut(r.y, r.m, r.d, r.imsec / 3600000.0);
@@ -342,10 +347,14 @@ TEST(EphEntryPoints, IlluminatedPercentageAtThePhases) {
     int lo, hi;
   };
   const Row rows[] = {
-      {2000, 1, 21, 4.73, 99, 99},   // full Moon (total eclipse): never rounds up to 100
-      {2000, 1, 6, 18.23, 0, 0},     // new Moon
-      {2000, 1, 14, 13.57, 48, 52},  // first quarter
-      {2000, 1, 28, 7.95, 48, 52},   // last quarter
+      // full Moon (total eclipse): never rounds up to 100
+      {.y = 2000, .m = 1, .d = 21, .h_ut = 4.73, .lo = 99, .hi = 99},
+      // new Moon
+      {.y = 2000, .m = 1, .d = 6, .h_ut = 18.23, .lo = 0, .hi = 0},
+      // first quarter
+      {.y = 2000, .m = 1, .d = 14, .h_ut = 13.57, .lo = 48, .hi = 52},
+      // last quarter
+      {.y = 2000, .m = 1, .d = 28, .h_ut = 7.95, .lo = 48, .hi = 52},
   };
   for (const Row& r : rows) {
     const auto ms = static_cast<std::int32_t>(r.h_ut * 3600000);

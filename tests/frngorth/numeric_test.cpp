@@ -33,11 +33,16 @@ TEST(FrngorthNumeric, PlainMeanOfTwo) {
     std::int32_t first1;          // template point that meets scan 2's first
   };
   const Case cases[] = {
-      {"real, equal lengths", "A", 0, 40, 10, 40, 10, 1, 40, 1},
-      {"real, by number, second shorter", "A", 0, 40, 10, 25, 3, 1, 25, 1},
-      {"real, at the centres", "R", 0, 40, 10, 30, 6, 1, 30, 5},
-      {"complex, by number", "A", 2, 30, 10, 20, 8, 1, 20, 1},
-      {"complex, at the centres", "R", 2, 30, 10, 30, 8, 1, 28, 3},
+      {.what = "real, equal lengths", .type = "A", .rep = 0, .len1 = 40, .cen1 = 10, .len2 = 40, .cen2 = 10,
+       .first2 = 1, .last2 = 40, .first1 = 1},
+      {.what = "real, by number, second shorter", .type = "A", .rep = 0, .len1 = 40, .cen1 = 10, .len2 = 25,
+       .cen2 = 3, .first2 = 1, .last2 = 25, .first1 = 1},
+      {.what = "real, at the centres", .type = "R", .rep = 0, .len1 = 40, .cen1 = 10, .len2 = 30, .cen2 = 6,
+       .first2 = 1, .last2 = 30, .first1 = 5},
+      {.what = "complex, by number", .type = "A", .rep = 2, .len1 = 30, .cen1 = 10, .len2 = 20, .cen2 = 8,
+       .first2 = 1, .last2 = 20, .first1 = 1},
+      {.what = "complex, at the centres", .type = "R", .rep = 2, .len1 = 30, .cen1 = 10, .len2 = 30,
+       .cen2 = 8, .first2 = 1, .last2 = 28, .first1 = 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,14 +208,18 @@ TEST(FrngorthNumeric, Alignment) {
   const std::string FAIL2 = msgs({"UPDHDR   03> - REAL DATA NOT IN SOURCE", "LDINDX   03>",
                                   "GETINT   02>"}) + LOAD_FAIL + skipped("000002");
   const Case cases[] = {
-      {"by number: lengths 1000, 800, 900", "A", {{1000, 400, 0}, {800, 400, 0}, {900, 400, 0}},
-       {}, {1, 1}, {800, 800}, 1, 800, 2.0},
-      {"at the centres: centres 100, 90, 95", "R", {{1000, 100, 0}, {1000, 90, 0}, {1000, 95, 0}},
-       {}, {1, 6}, {990, 990}, 11, 990, 2.0},
-      {"by number: a scan that fails to load still narrows", "A",
-       {{1000, 400, 0}, {500, 400, 1}, {800, 400, 0}}, {FAIL2}, {1}, {500}, 1, 500, 2.0},
-      {"at the centres: a scan that fails to load still narrows", "R",
-       {{1000, 100, 0}, {1000, 50, 1}, {1000, 100, 0}}, {FAIL2}, {51}, {950}, 51, 950, 2.0},
+      {.what = "by number: lengths 1000, 800, 900", .type = "A",
+       .scans = {{1000, 400, 0}, {800, 400, 0}, {900, 400, 0}}, .msgs = {}, .orth_first = {1, 1},
+       .orth_len = {800, 800}, .avg_first = 1, .avg_len = 800, .avg_offset = 2.0},
+      {.what = "at the centres: centres 100, 90, 95", .type = "R",
+       .scans = {{1000, 100, 0}, {1000, 90, 0}, {1000, 95, 0}}, .msgs = {}, .orth_first = {1, 6},
+       .orth_len = {990, 990}, .avg_first = 11, .avg_len = 990, .avg_offset = 2.0},
+      {.what = "by number: a scan that fails to load still narrows", .type = "A",
+       .scans = {{1000, 400, 0}, {500, 400, 1}, {800, 400, 0}}, .msgs = {FAIL2}, .orth_first = {1},
+       .orth_len = {500}, .avg_first = 1, .avg_len = 500, .avg_offset = 2.0},
+      {.what = "at the centres: a scan that fails to load still narrows", .type = "R",
+       .scans = {{1000, 100, 0}, {1000, 50, 1}, {1000, 100, 0}}, .msgs = {FAIL2}, .orth_first = {51},
+       .orth_len = {950}, .avg_first = 51, .avg_len = 950, .avg_offset = 2.0},
   };
   const auto g = [](std::int64_t t) { return std::exp(-0.5 * (t / 7.0) * (t / 7.0)) * (1 - t / 40.0); };
   for (const Case& c : cases) {
@@ -316,25 +325,28 @@ TEST(FrngorthNumeric, RefusedScans) {
   };
   const std::string COUNT = msgs({"FRNGORTH 13> - ILLEGAL CO-ADD COUNT"});
   const Case cases[] = {
-      {"counts 0 and 0: the second is refused, a later counted scan replaces the mean", "A",
-       {{20, 5, 0}, {20, 5, 0}, {20, 5, 2}},
-       templ("000001") + COUNT + skipped("000002"), {3}, 1, 2, 20, 3.0, {0.0}},
-      {"a negative count, also in a template candidate", "A",
-       {{20, 5, -1}, {20, 5, 1}, {20, 5, -3}, {20, 5, 1}},
-       COUNT + skipped("000001") + templ("000002") + COUNT + skipped("000003"), {4}, 2, 2, 20, 3.0,
-       {ROOT_HALF * 2.0}},
-      {"counts whose sum leaves the four-byte range", "A", {{20, 5, I4_MAX}, {20, 5, 1}},
-       templ("000001") + COUNT + skipped("000002"), {}, 1, I4_MAX, 20, 1.0, {}},
-      {"at the centres: centres outside the points are refused and do not narrow", "R",
-       {{20, -1, 1}, {20, 5, 1}, {20, 20, 1}, {20, 0, 1}, {20, 19, 1}, {20, 5, 1}},
-       LOAD_FAIL + skipped("000001") + templ("000002") + LOAD_FAIL + skipped("000003"),
-       {4, 5, 6}, 2, 4, 1, 4.25, {}},
-      {"by number the centre does not matter", "A", {{20, -1, 1}, {20, 20, 1}},
-       templ("000001"), {2}, 1, 2, 20, 1.5, {ROOT_HALF * 1.0}},
-      {"by number: scans of no points among good ones are refused and do not narrow", "A",
-       {{20, 5, 1}, {0, 0, 1}, {20, 5, 1}, {-3, 0, 1}, {20, 5, 2}},
-       templ("000001") + LOAD_FAIL + skipped("000002") + LOAD_FAIL + skipped("000004"), {3, 5}, 1,
-       4, 20, 3.5, {ROOT_HALF * 2.0, 3.0}},
+      {.what = "counts 0 and 0: the second is refused, a later counted scan replaces the mean", .type = "A",
+       .scans = {{20, 5, 0}, {20, 5, 0}, {20, 5, 2}}, .out = templ("000001") + COUNT + skipped("000002"),
+       .orth = {3}, .avg_frame = 1, .avg_adds = 2, .avg_len = 20, .avg_value = 3.0, .orth_value = {0.0}},
+      {.what = "a negative count, also in a template candidate", .type = "A",
+       .scans = {{20, 5, -1}, {20, 5, 1}, {20, 5, -3}, {20, 5, 1}},
+       .out = COUNT + skipped("000001") + templ("000002") + COUNT + skipped("000003"), .orth = {4},
+       .avg_frame = 2, .avg_adds = 2, .avg_len = 20, .avg_value = 3.0, .orth_value = {ROOT_HALF * 2.0}},
+      {.what = "counts whose sum leaves the four-byte range", .type = "A",
+       .scans = {{20, 5, I4_MAX}, {20, 5, 1}}, .out = templ("000001") + COUNT + skipped("000002"), .orth = {},
+       .avg_frame = 1, .avg_adds = I4_MAX, .avg_len = 20, .avg_value = 1.0, .orth_value = {}},
+      {.what = "at the centres: centres outside the points are refused and do not narrow", .type = "R",
+       .scans = {{20, -1, 1}, {20, 5, 1}, {20, 20, 1}, {20, 0, 1}, {20, 19, 1}, {20, 5, 1}},
+       .out = LOAD_FAIL + skipped("000001") + templ("000002") + LOAD_FAIL + skipped("000003"),
+       .orth = {4, 5, 6}, .avg_frame = 2, .avg_adds = 4, .avg_len = 1, .avg_value = 4.25, .orth_value = {}},
+      {.what = "by number the centre does not matter", .type = "A", .scans = {{20, -1, 1}, {20, 20, 1}},
+       .out = templ("000001"), .orth = {2}, .avg_frame = 1, .avg_adds = 2, .avg_len = 20, .avg_value = 1.5,
+       .orth_value = {ROOT_HALF * 1.0}},
+      {.what = "by number: scans of no points among good ones are refused and do not narrow", .type = "A",
+       .scans = {{20, 5, 1}, {0, 0, 1}, {20, 5, 1}, {-3, 0, 1}, {20, 5, 2}},
+       .out = templ("000001") + LOAD_FAIL + skipped("000002") + LOAD_FAIL + skipped("000004"),
+       .orth = {3, 5}, .avg_frame = 1, .avg_adds = 4, .avg_len = 20, .avg_value = 3.5,
+       .orth_value = {ROOT_HALF * 2.0, 3.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

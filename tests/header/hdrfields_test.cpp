@@ -276,15 +276,23 @@ SCNHDR spectrum(std::int32_t ssun, std::int32_t stsz, std::int32_t ssmp, std::in
 TEST(SpectrumAxis, BinWidthStepOffsetLineAndUsableRange) {
   struct Row { SCNHDR h; double ds, s, b0, b, s1, s2; };
   const Row rows[] = {
-      {spectrum(0, 2000, 50000, 1, 100, 1000), 100.0, 100.0, 10000.0, 9900.0, 10800.0, 109100.0},
-      {spectrum(1, 2000, 50000, 2, 100, 17), 100.0, 200.0, 10000.0, 9800.0, 11600.0, 11600.0},
-      {spectrum(2, 2000, 50000, 1, 100, 1000), 10000.0, 10000.0, 1e6, 990000.0, 1080000.0, 10910000.0},
-      {spectrum(0, 2000, 50000, -1, 100, 17), 100.0, -100.0, 10000.0, 10100.0, 9200.0, 9200.0},
+      {.h = spectrum(0, 2000, 50000, 1, 100, 1000), .ds = 100.0, .s = 100.0, .b0 = 10000.0, .b = 9900.0,
+       .s1 = 10800.0, .s2 = 109100.0},
+      {.h = spectrum(1, 2000, 50000, 2, 100, 17), .ds = 100.0, .s = 200.0, .b0 = 10000.0, .b = 9800.0,
+       .s1 = 11600.0, .s2 = 11600.0},
+      {.h = spectrum(2, 2000, 50000, 1, 100, 1000), .ds = 10000.0, .s = 10000.0, .b0 = 1e6, .b = 990000.0,
+       .s1 = 1080000.0, .s2 = 10910000.0},
+      {.h = spectrum(0, 2000, 50000, -1, 100, 17), .ds = 100.0, .s = -100.0, .b0 = 10000.0, .b = 10100.0,
+       .s1 = 9200.0, .s2 = 9200.0},
       // No axis: a zero product, and a sample-unit code outside 0..2.
-      {spectrum(0, 0, 50000, 1, 100, 1000), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
-      {spectrum(0, 2000, 0, 1, 100, 1000), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
-      {spectrum(3, 2000, 50000, 1, 100, 1000), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
-      {spectrum(-1, 2000, 50000, 1, 100, 1000), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+      {.h = spectrum(0, 0, 50000, 1, 100, 1000), .ds = 0.0, .s = 0.0, .b0 = 0.0, .b = 0.0, .s1 = 0.0,
+       .s2 = 0.0},
+      {.h = spectrum(0, 2000, 0, 1, 100, 1000), .ds = 0.0, .s = 0.0, .b0 = 0.0, .b = 0.0, .s1 = 0.0,
+       .s2 = 0.0},
+      {.h = spectrum(3, 2000, 50000, 1, 100, 1000), .ds = 0.0, .s = 0.0, .b0 = 0.0, .b = 0.0, .s1 = 0.0,
+       .s2 = 0.0},
+      {.h = spectrum(-1, 2000, 50000, 1, 100, 1000), .ds = 0.0, .s = 0.0, .b0 = 0.0, .b = 0.0, .s1 = 0.0,
+       .s2 = 0.0},
   };
   for (const Row& r : rows) {
     const std::string at = "SSUN " + std::to_string(hw(r.h, QQSSUN)) + " SSLP " +
@@ -349,11 +357,15 @@ SCNHDR interferogram(std::int32_t isun, std::int32_t ismp, std::int32_t islp, st
 TEST(InterferogramAxis, IntervalStepOffsetLineAndResolution) {
   struct Row { SCNHDR h; double d, dx, x0, b, r; };
   const Row rows[] = {
-      {interferogram(0, 2000000000, 1, 0, 10, 0), 0.2, 0.2, 0.0, -0.2, 0.5},
-      {interferogram(1, 50000, 2, -100, 4096, 0), 5e-6, 1e-5, -5e-4, -5.1e-4, 1.0 / (4096 * 1e-5)},
-      {interferogram(2, 50000, 1, 10, 1000, 0), 5e-8, 5e-8, 5e-7, 4.5e-7, 1.0 / 5e-5},
-      {interferogram(0, 50000, 1, 10, 0, 0), 5e-6, 5e-6, 5e-5, 4.5e-5, 0.0},  // no resolution length
-      {interferogram(5, 50000, 1, 10, 1000, 0), 0.0, 0.0, 0.0, 0.0, 0.0},     // unknown unit code
+      {.h = interferogram(0, 2000000000, 1, 0, 10, 0), .d = 0.2, .dx = 0.2, .x0 = 0.0, .b = -0.2, .r = 0.5},
+      {.h = interferogram(1, 50000, 2, -100, 4096, 0), .d = 5e-6, .dx = 1e-5, .x0 = -5e-4, .b = -5.1e-4,
+       .r = 1.0 / (4096 * 1e-5)},
+      {.h = interferogram(2, 50000, 1, 10, 1000, 0), .d = 5e-8, .dx = 5e-8, .x0 = 5e-7, .b = 4.5e-7,
+       .r = 1.0 / 5e-5},
+      // no resolution length
+      {.h = interferogram(0, 50000, 1, 10, 0, 0), .d = 5e-6, .dx = 5e-6, .x0 = 5e-5, .b = 4.5e-5, .r = 0.0},
+      // unknown unit code
+      {.h = interferogram(5, 50000, 1, 10, 1000, 0), .d = 0.0, .dx = 0.0, .x0 = 0.0, .b = 0.0, .r = 0.0},
   };
   for (const Row& r : rows) {
     const std::string at = "ISUN " + std::to_string(hw(r.h, QQISUN)) + " ISLP " +

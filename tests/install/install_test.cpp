@@ -1,28 +1,24 @@
 // `cmake --install` puts the eighteen programs in PREFIX/bin, executable, and
 // nothing else: no library, header, test or benchmark.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/scanfixture.h"
+#include "support/child.h"
+#include "support/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(Install, PutsTheEighteenProgramsInBinAndNothingElse) {
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   const std::string prefix = dir.file("prefix");
-  const std::string cmd = std::string("'") + CMAKE_PROGRAM + "' --install '" + BUILD_FOLDER +
-                          "' --prefix '" + prefix + "' > '" + dir.file("log") + "' 2>&1";
-  const int st = std::system(cmd.c_str());
-  const auto log = scanfix::read_file(dir.file("log"));
-  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << std::string(log.begin(), log.end());
+  const child::Result r = child::run_program(CMAKE_PROGRAM, {"--install", BUILD_FOLDER, "--prefix", prefix}, "");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
 
   std::vector<std::string> found;
   for (const auto& e : fs::recursive_directory_iterator(prefix))

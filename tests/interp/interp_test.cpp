@@ -552,18 +552,21 @@ struct DispatchRow {
   bool nan;     // written outputs are not a number
 };
 const DispatchRow kDispatchRows[] = {
-    {"real", 4, 1, 0, 1.0, 4, false},
-    {"complex", 4, 2, 1, 1.0, 4, false},
-    {"order 3", 4, 3, 0, 1.0, 0, false},
-    {"order -1", 4, -1, 1, 1.0, 0, false},
-    {"type 2", 4, 0, 2, 1.0, 0, false},
-    {"type -1", 4, 0, -1, 1.0, 0, false},
-    {"no points", 0, 0, 0, 1.0, 0, false},
-    {"negative count", -3, 0, 1, 1.0, 0, false},
-    {"count beyond the arrays", 1000, 0, 0, 1.0, 6, false},
-    {"count beyond the arrays, complex", 1000, 1, 1, 1.0, 6, false},
-    {"zero spacing", 6, 0, 0, 0.0, 6, true},
-    {"zero spacing, complex slope", 6, 1, 1, 0.0, 6, true},
+    {.name = "real", .n = 4, .iord = 1, .ityp = 0, .dx = 1.0, .written = 4, .nan = false},
+    {.name = "complex", .n = 4, .iord = 2, .ityp = 1, .dx = 1.0, .written = 4, .nan = false},
+    {.name = "order 3", .n = 4, .iord = 3, .ityp = 0, .dx = 1.0, .written = 0, .nan = false},
+    {.name = "order -1", .n = 4, .iord = -1, .ityp = 1, .dx = 1.0, .written = 0, .nan = false},
+    {.name = "type 2", .n = 4, .iord = 0, .ityp = 2, .dx = 1.0, .written = 0, .nan = false},
+    {.name = "type -1", .n = 4, .iord = 0, .ityp = -1, .dx = 1.0, .written = 0, .nan = false},
+    {.name = "no points", .n = 0, .iord = 0, .ityp = 0, .dx = 1.0, .written = 0, .nan = false},
+    {.name = "negative count", .n = -3, .iord = 0, .ityp = 1, .dx = 1.0, .written = 0, .nan = false},
+    {.name = "count beyond the arrays", .n = 1000, .iord = 0, .ityp = 0, .dx = 1.0, .written = 6,
+     .nan = false},
+    {.name = "count beyond the arrays, complex", .n = 1000, .iord = 1, .ityp = 1, .dx = 1.0, .written = 6,
+     .nan = false},
+    {.name = "zero spacing", .n = 6, .iord = 0, .ityp = 0, .dx = 0.0, .written = 6, .nan = true},
+    {.name = "zero spacing, complex slope", .n = 6, .iord = 1, .ityp = 1, .dx = 0.0, .written = 6,
+     .nan = true},
 };
 
 TEST(InterpResample, DispatchAndCounts) {

@@ -32,8 +32,9 @@ TEST(Apodize, WindowSeesPositionsScaledToHalfWidth) {
       {2, 4, 3, -2, {1.0f, 0.0f, -1.0f}},  // a negative width mirrors the window
       {4, 3, 1, 4, {}},                     // I2 < I1: no call
       {6, 6, 6, 100, {0.0f}},
-      // F = 2/3 is rounded to a single real first, then each product rounded
-      {1, 3, 1, 3, {0.0f, static_cast<float>(2.0f / 3.0f), static_cast<float>(2.0 * static_cast<double>(2.0f / 3.0f))}},
+      // F = 2/3 is rounded to a single real first, then each product rounded:
+      // 2/3 and 4/3 to the nearest single real
+      {1, 3, 1, 3, {0.0f, 0x1.555556p-1f, 0x1.555556p+0f}},
   };
   for (const Row& r : rows) {
     std::vector<float> a(10, 1.0f);

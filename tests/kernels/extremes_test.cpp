@@ -26,13 +26,15 @@ TEST(Dot, SumsProductsInDoubleInVisitingOrder) {
     double want;
   };
   const std::vector<Row> rows = {
-      {"plain", {1, 2, 3, 4}, {5, 6, 7, 8}, 1, 4, 1, 70},
-      {"stepped", {1, 2, 3, 4, 5}, {1, 1, 1, 1, 1}, 1, 5, 2, 9},
-      {"downward", {1, 2, 3, 4, 5}, {2, 2, 2, 2, 2}, 5, 2, -3, 14},
-      {"empty", {1, 2}, {3, 4}, 2, 1, 1, 0},
-      {"empty downward", {1, 2}, {3, 4}, 1, 2, -1, 0},
+      {.what = "plain", .a = {1, 2, 3, 4}, .b = {5, 6, 7, 8}, .i1 = 1, .i2 = 4, .istep = 1, .want = 70},
+      {.what = "stepped", .a = {1, 2, 3, 4, 5}, .b = {1, 1, 1, 1, 1}, .i1 = 1, .i2 = 5, .istep = 2,
+       .want = 9},
+      {.what = "downward", .a = {1, 2, 3, 4, 5}, .b = {2, 2, 2, 2, 2}, .i1 = 5, .i2 = 2, .istep = -3,
+       .want = 14},
+      {.what = "empty", .a = {1, 2}, .b = {3, 4}, .i1 = 2, .i2 = 1, .istep = 1, .want = 0},
+      {.what = "empty downward", .a = {1, 2}, .b = {3, 4}, .i1 = 1, .i2 = 2, .istep = -1, .want = 0},
       // a single-real running sum would lose the 1
-      {"double sum", {1e8, 1, -1e8}, {1, 1, 1}, 1, 3, 1, 1},
+      {.what = "double sum", .a = {1e8, 1, -1e8}, .b = {1, 1, 1}, .i1 = 1, .i2 = 3, .istep = 1, .want = 1},
   };
   for (const Row& r : rows) {
     std::vector<float> af(r.a.begin(), r.a.end()), bf(r.b.begin(), r.b.end());
@@ -64,10 +66,12 @@ TEST(Dot, ComplexProductsWithoutConjugation) {
     std::array<double, 2> want;
   };
   const std::vector<Row> rows = {
-      {"single pair", {1, 2}, {3, 4}, 1, 1, 1, {-5, 10}},
-      {"two pairs", {1, 2, 0, 1}, {3, 4, 0, 1}, 1, 2, 1, {-6, 10}},
-      {"second pair only", {9, 9, 0, 1}, {9, 9, 2, 0}, 2, 2, 1, {0, 2}},
-      {"empty", {1, 2}, {3, 4}, 2, 1, 1, {0, 0}},
+      {.what = "single pair", .a = {1, 2}, .b = {3, 4}, .i1 = 1, .i2 = 1, .istep = 1, .want = {-5, 10}},
+      {.what = "two pairs", .a = {1, 2, 0, 1}, .b = {3, 4, 0, 1}, .i1 = 1, .i2 = 2, .istep = 1,
+       .want = {-6, 10}},
+      {.what = "second pair only", .a = {9, 9, 0, 1}, .b = {9, 9, 2, 0}, .i1 = 2, .i2 = 2, .istep = 1,
+       .want = {0, 2}},
+      {.what = "empty", .a = {1, 2}, .b = {3, 4}, .i1 = 2, .i2 = 1, .istep = 1, .want = {0, 0}},
   };
   for (const Row& r : rows) {
     std::vector<float> af(r.a.begin(), r.a.end()), bf(r.b.begin(), r.b.end());
@@ -120,14 +124,17 @@ TEST(Extremes, IndexesOfLargestAndSmallest) {
     Extremes want;
   };
   const std::vector<Row> rows = {
-      {"ties keep the first visited", {3, 7, 7, 1, 1}, 1, 5, 1, {2, 4}},
-      {"downward ties keep the highest index", {3, 7, 7, 1, 1}, 5, 1, -1, {3, 5}},
-      {"empty section gives I1", {3, 7, 7, 1, 1}, 4, 3, 1, {4, 4}},
-      {"empty downward section gives I1", {3, 7, 7, 1, 1}, 2, 3, -1, {2, 2}},
-      {"stepped", {5, 9, 1, 9, 0, 9, 6}, 1, 7, 2, {7, 5}},
-      {"one element", {5, 9, 1}, 2, 2, 1, {2, 2}},
-      {"negatives", {-3, -1, -7, -2}, 1, 4, 1, {2, 3}},
-      {"first element is both", {4, 4, 4}, 1, 3, 1, {1, 1}},
+      {.what = "ties keep the first visited", .a = {3, 7, 7, 1, 1}, .i1 = 1, .i2 = 5, .istep = 1,
+       .want = {2, 4}},
+      {.what = "downward ties keep the highest index", .a = {3, 7, 7, 1, 1}, .i1 = 5, .i2 = 1, .istep = -1,
+       .want = {3, 5}},
+      {.what = "empty section gives I1", .a = {3, 7, 7, 1, 1}, .i1 = 4, .i2 = 3, .istep = 1, .want = {4, 4}},
+      {.what = "empty downward section gives I1", .a = {3, 7, 7, 1, 1}, .i1 = 2, .i2 = 3, .istep = -1,
+       .want = {2, 2}},
+      {.what = "stepped", .a = {5, 9, 1, 9, 0, 9, 6}, .i1 = 1, .i2 = 7, .istep = 2, .want = {7, 5}},
+      {.what = "one element", .a = {5, 9, 1}, .i1 = 2, .i2 = 2, .istep = 1, .want = {2, 2}},
+      {.what = "negatives", .a = {-3, -1, -7, -2}, .i1 = 1, .i2 = 4, .istep = 1, .want = {2, 3}},
+      {.what = "first element is both", .a = {4, 4, 4}, .i1 = 1, .i2 = 3, .istep = 1, .want = {1, 1}},
   };
   for (const Row& r : rows) {
     for (const auto& [name, got] : all_types(r.a, r.i1, r.i2, r.istep, true)) {
@@ -146,11 +153,12 @@ TEST(Extremes, NotANumberInRealSections) {
     Extremes want;
   };
   const std::vector<Row> rows = {
-      {"NaN then smaller", {1, kNaN, 0.5, 0.25}, 1, 4, 1, {3, 4}},
-      {"NaN last", {1, 5, kNaN}, 1, 3, 1, {3, 1}},
-      {"NaN first stays the smallest", {kNaN, 2, 3, 1}, 1, 4, 1, {3, 1}},
-      {"all NaN", {kNaN, kNaN}, 1, 2, 1, {2, 1}},
-      {"infinities", {1, -kInf, kInf, 0}, 1, 4, 1, {3, 2}},
+      {.what = "NaN then smaller", .a = {1, kNaN, 0.5, 0.25}, .i1 = 1, .i2 = 4, .istep = 1, .want = {3, 4}},
+      {.what = "NaN last", .a = {1, 5, kNaN}, .i1 = 1, .i2 = 3, .istep = 1, .want = {3, 1}},
+      {.what = "NaN first stays the smallest", .a = {kNaN, 2, 3, 1}, .i1 = 1, .i2 = 4, .istep = 1,
+       .want = {3, 1}},
+      {.what = "all NaN", .a = {kNaN, kNaN}, .i1 = 1, .i2 = 2, .istep = 1, .want = {2, 1}},
+      {.what = "infinities", .a = {1, -kInf, kInf, 0}, .i1 = 1, .i2 = 4, .istep = 1, .want = {3, 2}},
   };
   for (const Row& r : rows) {
     for (const auto& [name, got] : all_types(r.a, r.i1, r.i2, r.istep, false)) {
@@ -169,38 +177,39 @@ TEST(Headroom, ShiftThatFillsTheType) {
     std::int32_t want;
   };
   const std::vector<Row> rows = {
-      {'S', {1}, 1, 1, 1, 14},
-      {'S', {32767, -5}, 1, 2, 1, 0},
-      {'S', {3, -32768}, 1, 2, 1, -1},
-      {'S', {0, 0, 0}, 1, 3, 1, 0},
-      {'S', {0, -16, 9}, 3, 1, -1, 10},
-      {'S', {100, 1, 2}, 2, 3, 1, 13},
-      {'I', {1}, 1, 1, 1, 30},
-      {'I', {kMax32, 0}, 1, 2, 1, 0},
-      {'I', {kMin32, 0}, 1, 2, 1, -1},
-      {'I', {0, 0}, 1, 2, 1, 0},
-      {'I', {-65536, 65535}, 1, 2, 1, 14},
-      {'R', {3.0, -1.0}, 1, 2, 1, -2},
-      {'R', {0.75}, 1, 1, 1, 0},
-      {'R', {0.25, -0.125}, 1, 2, 1, 1},
-      {'R', {-0.25, 0.125}, 1, 2, 1, 1},
-      {'R', {0, 0}, 1, 2, 1, 0},
-      {'R', {1e-40, 0}, 1, 2, 1, 132},  // below the normal range of a single
-      {'D', {3.0}, 1, 1, 1, -2},
-      {'D', {1024.0, -1.0, 0.5}, 3, 1, -1, -11},
-      {'D', {1e-310}, 1, 1, 1, 1029},
+      {.type = 'S', .a = {1}, .i1 = 1, .i2 = 1, .istep = 1, .want = 14},
+      {.type = 'S', .a = {32767, -5}, .i1 = 1, .i2 = 2, .istep = 1, .want = 0},
+      {.type = 'S', .a = {3, -32768}, .i1 = 1, .i2 = 2, .istep = 1, .want = -1},
+      {.type = 'S', .a = {0, 0, 0}, .i1 = 1, .i2 = 3, .istep = 1, .want = 0},
+      {.type = 'S', .a = {0, -16, 9}, .i1 = 3, .i2 = 1, .istep = -1, .want = 10},
+      {.type = 'S', .a = {100, 1, 2}, .i1 = 2, .i2 = 3, .istep = 1, .want = 13},
+      {.type = 'I', .a = {1}, .i1 = 1, .i2 = 1, .istep = 1, .want = 30},
+      {.type = 'I', .a = {kMax32, 0}, .i1 = 1, .i2 = 2, .istep = 1, .want = 0},
+      {.type = 'I', .a = {kMin32, 0}, .i1 = 1, .i2 = 2, .istep = 1, .want = -1},
+      {.type = 'I', .a = {0, 0}, .i1 = 1, .i2 = 2, .istep = 1, .want = 0},
+      {.type = 'I', .a = {-65536, 65535}, .i1 = 1, .i2 = 2, .istep = 1, .want = 14},
+      {.type = 'R', .a = {3.0, -1.0}, .i1 = 1, .i2 = 2, .istep = 1, .want = -2},
+      {.type = 'R', .a = {0.75}, .i1 = 1, .i2 = 1, .istep = 1, .want = 0},
+      {.type = 'R', .a = {0.25, -0.125}, .i1 = 1, .i2 = 2, .istep = 1, .want = 1},
+      {.type = 'R', .a = {-0.25, 0.125}, .i1 = 1, .i2 = 2, .istep = 1, .want = 1},
+      {.type = 'R', .a = {0, 0}, .i1 = 1, .i2 = 2, .istep = 1, .want = 0},
+      // below the normal range of a single
+      {.type = 'R', .a = {1e-40, 0}, .i1 = 1, .i2 = 2, .istep = 1, .want = 132},
+      {.type = 'D', .a = {3.0}, .i1 = 1, .i2 = 1, .istep = 1, .want = -2},
+      {.type = 'D', .a = {1024.0, -1.0, 0.5}, .i1 = 3, .i2 = 1, .istep = -1, .want = -11},
+      {.type = 'D', .a = {1e-310}, .i1 = 1, .i2 = 1, .istep = 1, .want = 1029},
       // an empty section reads A(I1)
-      {'R', {9.0, 3.0}, 2, 1, 1, -2},
-      {'S', {9, 1}, 2, 1, 1, 14},
+      {.type = 'R', .a = {9.0, 3.0}, .i1 = 2, .i2 = 1, .istep = 1, .want = -2},
+      {.type = 'S', .a = {9, 1}, .i1 = 2, .i2 = 1, .istep = 1, .want = 14},
       // only finite elements count: a not-a-number must not hand the largest
       // magnitude to a small element after it, nor an infinity take it
-      {'R', {1000.0, kNaN, 0.001}, 1, 3, 1, -10},
-      {'D', {1000.0, kNaN, 0.001}, 1, 3, 1, -10},
-      {'R', {kInf, 2.0, -kInf}, 1, 3, 1, -2},
-      {'D', {-kInf, 0.5}, 1, 2, 1, 0},
-      {'R', {kNaN, kNaN}, 1, 2, 1, 0},
-      {'D', {kInf, kNaN}, 1, 2, 1, 0},
-      {'R', {kNaN, 3.0}, 2, 1, 1, -2},
+      {.type = 'R', .a = {1000.0, kNaN, 0.001}, .i1 = 1, .i2 = 3, .istep = 1, .want = -10},
+      {.type = 'D', .a = {1000.0, kNaN, 0.001}, .i1 = 1, .i2 = 3, .istep = 1, .want = -10},
+      {.type = 'R', .a = {kInf, 2.0, -kInf}, .i1 = 1, .i2 = 3, .istep = 1, .want = -2},
+      {.type = 'D', .a = {-kInf, 0.5}, .i1 = 1, .i2 = 2, .istep = 1, .want = 0},
+      {.type = 'R', .a = {kNaN, kNaN}, .i1 = 1, .i2 = 2, .istep = 1, .want = 0},
+      {.type = 'D', .a = {kInf, kNaN}, .i1 = 1, .i2 = 2, .istep = 1, .want = 0},
+      {.type = 'R', .a = {kNaN, 3.0}, .i1 = 2, .i2 = 1, .istep = 1, .want = -2},
   };
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const Row& r = rows[k];

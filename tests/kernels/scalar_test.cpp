@@ -136,17 +136,18 @@ TEST(Scalar, SincAndItsDerivatives) {
   };
   const double pi = 3.14159265358979;
   const std::vector<Row> rows = {
-      {0.0f, 1.0f, 0.0f, static_cast<float>(-pi * pi / 3), 1e-6f, 1e-6f},
-      {1.0f, 0.0f, -1.0f, 2.0f, 1e-6f, 1e-5f},
-      {-1.0f, 0.0f, 1.0f, 2.0f, 1e-6f, 1e-5f},
-      {0.5f, static_cast<float>(2 / pi), static_cast<float>(-4 / pi),
-       static_cast<float>(16 / pi - 2 * pi), 1e-6f, 1e-5f},
-      {2.0f, 0.0f, 0.5f, -0.5f, 1e-6f, 1e-5f},
+      {.x = 0.0f, .sinc = 1.0f, .d1 = 0.0f, .d2 = static_cast<float>(-pi * pi / 3), .tol = 1e-6f,
+       .tol2 = 1e-6f},
+      {.x = 1.0f, .sinc = 0.0f, .d1 = -1.0f, .d2 = 2.0f, .tol = 1e-6f, .tol2 = 1e-5f},
+      {.x = -1.0f, .sinc = 0.0f, .d1 = 1.0f, .d2 = 2.0f, .tol = 1e-6f, .tol2 = 1e-5f},
+      {.x = 0.5f, .sinc = static_cast<float>(2 / pi), .d1 = static_cast<float>(-4 / pi),
+       .d2 = static_cast<float>(16 / pi - 2 * pi), .tol = 1e-6f, .tol2 = 1e-5f},
+      {.x = 2.0f, .sinc = 0.0f, .d1 = 0.5f, .d2 = -0.5f, .tol = 1e-6f, .tol2 = 1e-5f},
       // either side of |y| = 0.01 the two forms agree; just above it the
       // second derivative's closed form works from a sine and cosine rounded
       // to single reals and keeps only about three digits
-      {0.00318f, 0.99998336f, -0.010463f, -3.289770f, 1e-5f, 1e-5f},
-      {0.00319f, 0.99998325f, -0.010496f, -3.289769f, 1e-5f, 5e-3f},
+      {.x = 0.00318f, .sinc = 0.99998336f, .d1 = -0.010463f, .d2 = -3.289770f, .tol = 1e-5f, .tol2 = 1e-5f},
+      {.x = 0.00319f, .sinc = 0.99998325f, .d1 = -0.010496f, .d2 = -3.289769f, .tol = 1e-5f, .tol2 = 5e-3f},
   };
   for (const Row& r : rows) {
     EXPECT_NEAR(SINC(r.x), r.sinc, r.tol) << "SINC " << r.x;
@@ -155,7 +156,7 @@ TEST(Scalar, SincAndItsDerivatives) {
   }
   EXPECT_EQ(SINC(0.0f), 1.0f);
   EXPECT_EQ(SINCD1(0.0f), 0.0f);
-  EXPECT_EQ(SINCD2(0.0f), static_cast<float>(-0.33333334f * static_cast<double>(9.869604f)));
+  EXPECT_EQ(SINCD2(0.0f), -3.28986812f);   // -pi^2/3 as a single real
   EXPECT_TRUE(std::isnan(SINC(std::numeric_limits<float>::infinity())));
 }
 

@@ -118,23 +118,28 @@ struct NnlsCase {
 TEST(Nnls, HandCases) {
   const double third = 1.0 / 3.0;
   const NnlsCase cases[] = {
-      {"one constraint active", 2, 2, {1, 0, 0, 1}, {1, -1}, {1, 0}, 1, {0, -1}},
-      {"unconstrained solution already positive", 3, 2, {1, 0, 1, 0, 1, 1}, {1, 2, 4},
-       {4 * third, 7 * third}, std::sqrt(third), {0, 0}},
-      {"every constraint active", 2, 2, {1, 0, 0, 1}, {-1, -1}, {0, 0}, std::sqrt(2.0), {-1, -1}},
-      {"positive set fills the rows", 1, 2, {3, 4}, {5}, {0, 1.25}, 0, {0, 0}},
+      {.name = "one constraint active", .m = 2, .n = 2, .cols = {1, 0, 0, 1}, .b = {1, -1}, .x = {1, 0},
+       .rnorm = 1, .w = {0, -1}},
+      {.name = "unconstrained solution already positive", .m = 3, .n = 2, .cols = {1, 0, 1, 0, 1, 1},
+       .b = {1, 2, 4}, .x = {4 * third, 7 * third}, .rnorm = std::sqrt(third), .w = {0, 0}},
+      {.name = "every constraint active", .m = 2, .n = 2, .cols = {1, 0, 0, 1}, .b = {-1, -1}, .x = {0, 0},
+       .rnorm = std::sqrt(2.0), .w = {-1, -1}},
+      {.name = "positive set fills the rows", .m = 1, .n = 2, .cols = {3, 4}, .b = {5}, .x = {0, 1.25},
+       .rnorm = 0, .w = {0, 0}},
       // Column 2 has the largest gradient and enters first but is 0 at the
       // solution: it leaves again and rotations restore the triangle.
-      {"variable leaves and the triangle is restored", 3, 3, {0, 2, 2, 2, -3, 1, 2, -2, 0},
-       {3, -1, 1}, {2 * third, 0, 4 * third}, std::sqrt(third), {0, -2 * third, 0}},
+      {.name = "variable leaves and the triangle is restored", .m = 3, .n = 3,
+       .cols = {0, 2, 2, 2, -3, 1, 2, -2, 0}, .b = {3, -1, 1}, .x = {2 * third, 0, 4 * third},
+       .rnorm = std::sqrt(third), .w = {0, -2 * third, 0}},
       // Column 4 repeats column 1: once column 1 is free, column 4 is refused
       // as dependent on the triangle and its dual value is cleared.
-      {"dependent column refused", 3, 4, {3, 3, 3, 3, 2, 1, -3, 1, 1, 3, 3, 3}, {-3, 1, 2},
-       {0.125, 0, 1.125, 0}, std::sqrt(0.5), {0, -0.5, 0, 0}},
+      {.name = "dependent column refused", .m = 3, .n = 4, .cols = {3, 3, 3, 3, 2, 1, -3, 1, 1, 3, 3, 3},
+       .b = {-3, 1, 2}, .x = {0.125, 0, 1.125, 0}, .rnorm = std::sqrt(0.5), .w = {0, -0.5, 0, 0}},
       // B is column 2 and column 4 the sum of columns 1 and 2: one step of
       // the inner loop takes more than one variable to zero.
-      {"several variables reach zero together", 3, 4, {1, 2, 1, 2, 1, 1, 2, 1, -1, 3, 3, 2},
-       {2, 1, 1}, {0, 1, 0, 0}, 0, {0, 0, 0, 0}},
+      {.name = "several variables reach zero together", .m = 3, .n = 4,
+       .cols = {1, 2, 1, 2, 1, 1, 2, 1, -1, 3, 3, 2}, .b = {2, 1, 1}, .x = {0, 1, 0, 0}, .rnorm = 0,
+       .w = {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -286,21 +286,23 @@ std::vector<std::string> run(const std::string& spectrum, const std::string& pos
 TEST(PeakpickConsole, PeaksOfTheFirstScan) {
   const std::vector<Fixture> fx = fixtures();
   const Row rows[] = {
-      {"table positions", run("peaks.scn", "table.txt", "T"), ASKED + TABLE_CONSOLE + OK, TABLE_FOUND},
-      {"t selects the table too", run("peaks.scn", "table.txt", "table"), ASKED + TABLE_CONSOLE + OK,
-       TABLE_FOUND},
-      {"calculated positions: the middle value is skipped", run("peaks.scn", "calc.txt", "C"),
-       ASKED + no_peak("1172.00") + OK, CALC_FOUND},
-      {"an empty answer is calculated", run("peaks.scn", "calc.txt", ""), ASKED + no_peak("1172.00") + OK,
-       CALC_FOUND},
-      {"any other letter is calculated", run("peaks.scn", "calc.txt", "x"), ASKED + no_peak("1172.00") + OK,
-       CALC_FOUND},
-      {"only the first character counts", run("peaks.scn", "calc.txt", " T"), ASKED + no_peak("1172.00") + OK,
-       CALC_FOUND},
-      {"a two-byte spectrum is searched as single reals", run("i2.scn", "calc.txt", "c"),
-       ASKED + no_peak("1172.00") + OK, CALC_FOUND},
-      {"a spectrum in the other byte order", run("reversed.scn", "calc.txt", "c"),
-       ASKED + no_peak("1172.00") + OK, CALC_FOUND},
+      {.what = "table positions", .answers = run("peaks.scn", "table.txt", "T"),
+       .out = ASKED + TABLE_CONSOLE + OK, .list = TABLE_FOUND},
+      {.what = "t selects the table too", .answers = run("peaks.scn", "table.txt", "table"),
+       .out = ASKED + TABLE_CONSOLE + OK, .list = TABLE_FOUND},
+      {.what = "calculated positions: the middle value is skipped",
+       .answers = run("peaks.scn", "calc.txt", "C"), .out = ASKED + no_peak("1172.00") + OK,
+       .list = CALC_FOUND},
+      {.what = "an empty answer is calculated", .answers = run("peaks.scn", "calc.txt", ""),
+       .out = ASKED + no_peak("1172.00") + OK, .list = CALC_FOUND},
+      {.what = "any other letter is calculated", .answers = run("peaks.scn", "calc.txt", "x"),
+       .out = ASKED + no_peak("1172.00") + OK, .list = CALC_FOUND},
+      {.what = "only the first character counts", .answers = run("peaks.scn", "calc.txt", " T"),
+       .out = ASKED + no_peak("1172.00") + OK, .list = CALC_FOUND},
+      {.what = "a two-byte spectrum is searched as single reals", .answers = run("i2.scn", "calc.txt", "c"),
+       .out = ASKED + no_peak("1172.00") + OK, .list = CALC_FOUND},
+      {.what = "a spectrum in the other byte order", .answers = run("reversed.scn", "calc.txt", "c"),
+       .out = ASKED + no_peak("1172.00") + OK, .list = CALC_FOUND},
   };
   for (const Row& row : rows) check_row(fx, row);
 }
@@ -317,12 +319,12 @@ TEST(PeakpickConsole, WindowAndWeightFollowTheScan) {
                 "1195.0 4\n"});  // window reaches above 1195.5
   fx.push_back({"boxcar.txt", "0\n1086.3 1\n1077 2\n1084.6 3\n"});
   const Row rows[] = {
-      {"half-width 6.948 on a half-wavenumber grid", run("half.scn", "near.txt", "T"),
-       ASKED + no_peak("1071.60") + BELOW + no_peak("1005.10") + ABOVE + no_peak("1195.00") + OK,
-       std::vector<Found>{{"1.00000", P2, "1086.30"}}},
-      {"half-width 4.828 of the boxcar", run("peaks.scn", "boxcar.txt", "T"),
-       ASKED + no_peak("1086.30") + OK,
-       std::vector<Found>{{"2.00000", P2, "1077.00"}, {"3.00000", P2, "1084.60"}}},
+      {.what = "half-width 6.948 on a half-wavenumber grid", .answers = run("half.scn", "near.txt", "T"),
+       .out = ASKED + no_peak("1071.60") + BELOW + no_peak("1005.10") + ABOVE + no_peak("1195.00") + OK,
+       .list = std::vector<Found>{{"1.00000", P2, "1086.30"}}},
+      {.what = "half-width 4.828 of the boxcar", .answers = run("peaks.scn", "boxcar.txt", "T"),
+       .out = ASKED + no_peak("1086.30") + OK,
+       .list = std::vector<Found>{{"2.00000", P2, "1077.00"}, {"3.00000", P2, "1084.60"}}},
   };
   for (const Row& row : rows) check_row(fx, row);
 }
@@ -337,16 +339,20 @@ TEST(PeakpickConsole, PositionsFileEndings) {
   fx.push_back({"null.txt", "1\n1040 7.5\n,6\n"});
   const std::vector<Found> none;
   const Row rows[] = {
-      {"only the first record: an empty list", run("peaks.scn", "first.txt", "T"), ASKED + OK, none},
-      {"an empty positions file", run("peaks.scn", "nothing.txt", "T"), ASKED + ERROR_EXIT, none},
-      {"a first record that is no number", run("peaks.scn", "word.txt", "T"), ASKED + ERROR_EXIT, none},
-      {"an entry that is no number keeps the records before it", run("peaks.scn", "bad.txt", "T"),
-       ASKED + ERROR_EXIT, std::vector<Found>{{"7.50000", P1, "1040.00"}}},
-      {"an entry cut short by the end of the file", run("peaks.scn", "partial.txt", "T"), ASKED + OK,
-       std::vector<Found>{{"7.50000", P1, "1040.00"}}},
-      {"a null value keeps the value of the entry before",
-       run("peaks.scn", "null.txt", "T"), ASKED + OK,
-       std::vector<Found>{{"7.50000", P1, "1040.00"}, {"6.00000", P1, "1040.00"}}},
+      {.what = "only the first record: an empty list", .answers = run("peaks.scn", "first.txt", "T"),
+       .out = ASKED + OK, .list = none},
+      {.what = "an empty positions file", .answers = run("peaks.scn", "nothing.txt", "T"),
+       .out = ASKED + ERROR_EXIT, .list = none},
+      {.what = "a first record that is no number", .answers = run("peaks.scn", "word.txt", "T"),
+       .out = ASKED + ERROR_EXIT, .list = none},
+      {.what = "an entry that is no number keeps the records before it",
+       .answers = run("peaks.scn", "bad.txt", "T"), .out = ASKED + ERROR_EXIT,
+       .list = std::vector<Found>{{"7.50000", P1, "1040.00"}}},
+      {.what = "an entry cut short by the end of the file", .answers = run("peaks.scn", "partial.txt", "T"),
+       .out = ASKED + OK, .list = std::vector<Found>{{"7.50000", P1, "1040.00"}}},
+      {.what = "a null value keeps the value of the entry before",
+       .answers = run("peaks.scn", "null.txt", "T"), .out = ASKED + OK,
+       .list = std::vector<Found>{{"7.50000", P1, "1040.00"}, {"6.00000", P1, "1040.00"}}},
   };
   for (const Row& row : rows) check_row(fx, row);
 }
@@ -357,33 +363,32 @@ TEST(PeakpickConsole, Faults) {
   const std::string LOAD = " ERROR READING SPECTRUM DATA";
   const Row rows[] = {
       // The end of the console input at each question.
-      {"no answer at all", {}, ASK_SPECTRUM + EOF_EXIT, std::nullopt},
-      {"input ends after the spectrum name", {"peaks.scn"}, ASK_SPECTRUM + ASK_POSITIONS + EOF_EXIT,
-       std::nullopt},
-      {"input ends after the positions name", {"peaks.scn", "table.txt"}, START + EOF_EXIT, std::nullopt},
-      {"input ends at the mode: the list is already created", {"peaks.scn", "table.txt", "peaks.txt"},
-       ASKED + EOF_EXIT, none},
+      {.what = "no answer at all", .answers = {}, .out = ASK_SPECTRUM + EOF_EXIT, .list = std::nullopt},
+      {.what = "input ends after the spectrum name", .answers = {"peaks.scn"},
+       .out = ASK_SPECTRUM + ASK_POSITIONS + EOF_EXIT, .list = std::nullopt},
+      {.what = "input ends after the positions name", .answers = {"peaks.scn", "table.txt"},
+       .out = START + EOF_EXIT, .list = std::nullopt},
+      {.what = "input ends at the mode: the list is already created",
+       .answers = {"peaks.scn", "table.txt", "peaks.txt"}, .out = ASKED + EOF_EXIT, .list = none},
 
       // Text files the program does not check.
-      {"the positions file does not exist", run("peaks.scn", "nofile.txt", "T"), START, std::nullopt, 255},
-      {"the list exists and is left alone", {"peaks.scn", "table.txt", "exists.txt", "T"}, START,
-       std::nullopt, 255},
+      {.what = "the positions file does not exist", .answers = run("peaks.scn", "nofile.txt", "T"),
+       .out = START, .list = std::nullopt, .status = 255},
+      {.what = "the list exists and is left alone", .answers = {"peaks.scn", "table.txt", "exists.txt", "T"},
+       .out = START, .list = std::nullopt, .status = 255},
 
       // Fatal faults with the spectrum leave an empty list.
-      {"the spectrum file does not exist", run("nofile.scn", "table.txt", "T"),
-       START + NO_FILE + fatal(" ERROR OPENING SPECTRUM FILE"), none},
-      {"the spectrum file holds no scan", run("empty.scn", "table.txt", "T"),
-       START + eof_after("000000") + fatal(" EOF ON SPECTRUM FILE"), none},
-      {"an interferogram", run("ifg.scn", "table.txt", "T"),
-       START + msg("GETSPT   01> - SCAN NOT SPECTRUM") + fatal(LOAD), none},
+      {.what = "the spectrum file does not exist", .answers = run("nofile.scn", "table.txt", "T"),
+       .out = START + NO_FILE + fatal(" ERROR OPENING SPECTRUM FILE"), .list = none},
+      {.what = "the spectrum file holds no scan", .answers = run("empty.scn", "table.txt", "T"),
+       .out = START + eof_after("000000") + fatal(" EOF ON SPECTRUM FILE"), .list = none},
+      {.what = "an interferogram", .answers = run("ifg.scn", "table.txt", "T"),
+       .out = START + msg("GETSPT   01> - SCAN NOT SPECTRUM") + fatal(LOAD), .list = none},
 
       // A complex spectrum loads, but the search refuses every entry.
-      {"a complex spectrum", run("complex.scn", "calc.txt", "C"),
-       ASKED + msg("SPTPKS   03> - DATA REPRESENTATION NOT REAL") + no_peak("1040.00") +
-           msg("SPTPKS   03> - DATA REPRESENTATION NOT REAL") + no_peak("1083.80") +
-           msg("SPTPKS   03> - DATA REPRESENTATION NOT REAL") + no_peak("1172.00") +
-           msg("SPTPKS   03> - DATA REPRESENTATION NOT REAL") + no_peak("1130.00") + OK,
-       none},
+      {.what = "a complex spectrum", .answers = run("complex.scn", "calc.txt", "C"),
+       .out = ASKED + msg("SPTPKS   03> - DATA REPRESENTATION NOT REAL") + no_peak("1040.00") + msg("SPTPKS   03> - DATA REPRESENTATION NOT REAL") + no_peak("1083.80") + msg("SPTPKS   03> - DATA REPRESENTATION NOT REAL") + no_peak("1172.00") + msg("SPTPKS   03> - DATA REPRESENTATION NOT REAL") + no_peak("1130.00") + OK,
+       .list = none},
   };
   for (const Row& row : rows) check_row(fx, row);
 }
@@ -401,12 +406,12 @@ TEST(PeakpickConsole, ArrayLimit) {
       {"end.txt", "0\n49995.5 1\n"},   // the window reaches 50000.33
   };
   const Row rows[] = {
-      {"100000 points", run("full.scn", "end.txt", "T"), ASKED + OK,
-       std::vector<Found>{{"1.00000", maximum(end_line, 49996.0), "49995.5"}}, 0, 0.06},
-      {"100001 points", run("over.scn", "end.txt", "T"),
-       START + msg("LDINDX   04> RANGE TOO LARGE FOR ARRAY") + msg("GETSPT   02>") +
-           fatal(" ERROR READING SPECTRUM DATA"),
-       std::vector<Found>{}},
+      {.what = "100000 points", .answers = run("full.scn", "end.txt", "T"), .out = ASKED + OK,
+       .list = std::vector<Found>{{"1.00000", maximum(end_line, 49996.0), "49995.5"}}, .status = 0,
+       .pos_tol = 0.06},
+      {.what = "100001 points", .answers = run("over.scn", "end.txt", "T"),
+       .out = START + msg("LDINDX   04> RANGE TOO LARGE FOR ARRAY") + msg("GETSPT   02>") + fatal(" ERROR READING SPECTRUM DATA"),
+       .list = std::vector<Found>{}},
   };
   for (const Row& row : rows) check_row(fx, row);
 }

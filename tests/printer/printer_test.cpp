@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "dialog/scratch.h"
 #include "programs/listing/printer.h"
 #include "scanlib/dialog/dates.h"
 #include "scanlib/dialog/textio.h"
 #include "scanlib/scanfile/hdrfields.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -26,13 +26,13 @@ ClockReading fixed_clock() { return ClockReading{2024, 3, 5, 7, 8, 9, 0}; }
 // what the file holds afterwards.
 std::string print(const std::function<void()>& body) {
   static int count = 0;
-  const std::string path = scantest::scratch_path("print" + std::to_string(++count) + ".txt");
+  const std::string path = scratch::shared().fresh("print" + std::to_string(++count) + ".txt");
   EXPECT_EQ(open_unit(PRINT_UNIT, path, FileKind::Text, true), 0);
   const ClockSource previous = set_clock_source_for_tests(fixed_clock);
   body();
   set_clock_source_for_tests(previous);
   close_unit(PRINT_UNIT);
-  return scantest::file_bytes(path);
+  return scratch::read_text(path);
 }
 
 std::string crlf(const std::vector<std::string>& lines) {

@@ -4,6 +4,7 @@
 // boundaries, the zero tail, and the ends of a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "scanlib/scanfile/records.h"
 #include "scanfile/units.h"
 #include "support/scanfixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -104,7 +106,7 @@ scanfix::Header sample_header() {
 TEST(ScanHeaderRecord, ReadInEitherByteOrderSetsTheUnitsOrderFlag) {
   for (Order o : {Order::Native, Order::Reverse}) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     std::vector<std::uint8_t> file;
     const auto h = sample_header();
     scanfix::append_scan(file, h, std::vector<std::int16_t>{1}, o);
@@ -130,7 +132,7 @@ TEST(ScanHeaderRecord, ReadInEitherByteOrderSetsTheUnitsOrderFlag) {
 
 TEST(ScanHeaderRecord, WrittenHeaderIsStampedInPlaceAndLaidOutByteForByte) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   open_out(dir.file("out.scn"));
   SCNHDR h{};
   const auto sample = sample_header();
@@ -178,7 +180,7 @@ TEST(ScanHeaderRecord, WrittenHeaderIsStampedInPlaceAndLaidOutByteForByte) {
 
 TEST(ScanHeaderRecord, CleanEndOfFileLeavesHeaderAndOrderFlagAlone) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   std::vector<std::uint8_t> file;
   scanfix::append_scan(file, scanfix::blank_header(), std::vector<std::int32_t>{5}, Order::Reverse);
   scanfix::write_file(dir.file("in.scn"), file);
@@ -232,7 +234,7 @@ TEST(ScanRecordEndsDeathTest, DamagedFilesEndTheProcess) {
        }},
   };
   for (const Row& r : rows) {
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     std::vector<std::uint8_t> file;
     scanfix::append_scan(file, scanfix::blank_header(), std::vector<std::int16_t>{1, 2}, Order::Native);
     scanfix::append_scan(file, scanfix::blank_header(), std::vector<std::int16_t>{1, 2}, Order::Native);
@@ -261,7 +263,7 @@ struct ReadRow {
 void run_read_rows(const std::vector<ReadRow>& rows) {
   for (const ReadRow& r : rows) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     std::vector<std::uint8_t> file;
     r.make(file);
     append_sentinel(file);
@@ -416,7 +418,7 @@ struct WriteRow {
 void run_write_rows(const std::vector<WriteRow>& rows) {
   for (const WriteRow& r : rows) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     open_out(dir.file("out.scn"));
     r.write();
     close_unit(OUT);
@@ -541,7 +543,7 @@ TEST(ScanDispatchers, StoreExponentOfEveryPair) {
 
 TEST(ScanRecordCopy, CopiesRecordsUnchanged) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   std::vector<std::uint8_t> file;
   scanfix::append_scan(file, sample_header(), ramp_i2(600), Order::Reverse);
   scanfix::write_file(dir.file("in.scn"), file);
@@ -551,6 +553,68 @@ TEST(ScanRecordCopy, CopiesRecordsUnchanged) {
   CPYREC(IN, 0, OUT);
   close_unit(OUT);
   EXPECT_EQ(scanfix::read_file(dir.file("out.scn")), file);
+}
+
+// Copies longer than what the input unit reads ahead in one go (256 KiB, 512
+// records), so that the copy meets one or more refills of the input: started
+// at the file's start, after records were read (the read-ahead no longer
+// ends on a refill boundary of the copy), and after a skip (nothing read
+// ahead). Every record is numbered in its bytes, so a record lost,
+// repeated or shifted shows.
+TEST(ScanRecordCopy, CopiesAcrossTheInputsReadAhead) {
+  constexpr int FILE_RECORDS = 1300;
+  const auto record_of = [](int k) {   // record k, numbered from 1
+    std::vector<std::uint8_t> r(scanfix::REC);
+    for (std::size_t i = 0; i < r.size(); ++i)
+      r[i] = static_cast<std::uint8_t>((static_cast<std::size_t>(k) * 131 + i * 7 + i / 256) & 0xFF);
+    r[0] = static_cast<std::uint8_t>(k & 0xFF);
+    r[1] = static_cast<std::uint8_t>(k >> 8);
+    return r;
+  };
+  std::vector<std::uint8_t> file;
+  for (int k = 1; k <= FILE_RECORDS; ++k) {
+    const auto r = record_of(k);
+    file.insert(file.end(), r.begin(), r.end());
+  }
+  struct Row {
+    const char* what;
+    int read, skip;      // records read, then skipped, before the copy
+    std::vector<int> copies;   // records copied by each CPYREC in turn
+  };
+  const Row rows[] = {
+      {.what = "from the start, over two refills", .read = 0, .skip = 0, .copies = {1299}},
+      {.what = "after one record read", .read = 1, .skip = 0, .copies = {1200}},
+      {.what = "to the end of the read-ahead, then on", .read = 1, .skip = 0, .copies = {511, 1, 600}},
+      {.what = "after a skip", .read = 2, .skip = 3, .copies = {700, 594}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    UnitGuard g;
+    scratch::Dir dir;
+    scanfix::write_file(dir.file("in.rec"), file);
+    open_in(dir.file("in.rec"));
+    open_out(dir.file("out.rec"));
+    for (int k = 0; k < r.read; ++k) RDRECR(IN);
+    SKPREC(IN, r.skip);
+    int next = r.read + r.skip + 1;   // the next record of the input
+    const int first = next;
+    for (int n : r.copies) {
+      CPYREC(IN, n, OUT);
+      next += n;
+      // The buffer holds the last record copied.
+      const auto last = record_of(next - 1);
+      EXPECT_TRUE(std::equal(last.begin(), last.end(), RECBUF.begin())) << "after " << n;
+    }
+    // The input goes on at the record after the copy.
+    if (next <= FILE_RECORDS) {
+      RDRECR(IN);
+      const auto want = record_of(next);
+      EXPECT_TRUE(std::equal(want.begin(), want.end(), RECBUF.begin()));
+    }
+    close_unit(OUT);
+    const std::vector<std::uint8_t> copied(file.begin() + (first - 1) * 512, file.begin() + (next - 1) * 512);
+    EXPECT_EQ(scanfix::read_file(dir.file("out.rec")), copied);
+  }
 }
 
 }  // namespace

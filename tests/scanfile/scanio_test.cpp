@@ -16,6 +16,7 @@
 #include "scanlib/scanfile/scanio.h"
 #include "scanfile/units.h"
 #include "support/scanfixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -90,20 +91,29 @@ TEST(ScanPositioning, GethdrFindsScansByNumberRewindsAndReportsTheEnd) {
     std::string out;
   };
   const std::vector<Row> rows = {
-      {"forward to scan 3", 5, 1, {}, 3, 0, 0, 3, 3, ""},
-      {"scan 1 at once", 5, 1, {}, 1, 0, 0, 1, 1, ""},
-      {"back from 3 to 2 rewinds", 5, 1, {3}, 2, 0, 0, 2, 2, ""},
-      {"the scan after the current one", 5, 1, {1}, 2, 0, 0, 2, 2, ""},
-      {"scan 7 of 5", 5, 1, {}, 7, 0, 1, 6, 5, msgs({"GETHDR   03> - EOF AFTER SCAN 000005"})},
-      {"scan 6 of 5, right after scan 5", 5, 1, {5}, 6, 0, 1, 6, 5,
-       msgs({"GETHDR   03> - EOF AFTER SCAN 000005"})},
-      {"empty file", 0, 1, {}, 1, 0, 1, 1, -1, msgs({"GETHDR   03> - EOF AFTER SCAN 000000"})},
-      {"CURSCN 0", 5, 0, {}, 1, 1, -7, 0, -1, msgs({"GETHDR   01> - CURSCN VALUE IS .LT. 1"})},
-      {"NXTSCN 0", 5, 1, {}, 0, 1, -7, 1, -1, msgs({"GETHDR   02> - NXTSCN VALUE IS .LT. 1"})},
+      {.name = "forward to scan 3", .scans = 5, .curscn = 1, .before = {}, .nxtscn = 3, .ierr = 0, .ieof = 0,
+       .curscn_after = 3, .srcf = 3, .out = ""},
+      {.name = "scan 1 at once", .scans = 5, .curscn = 1, .before = {}, .nxtscn = 1, .ierr = 0, .ieof = 0,
+       .curscn_after = 1, .srcf = 1, .out = ""},
+      {.name = "back from 3 to 2 rewinds", .scans = 5, .curscn = 1, .before = {3}, .nxtscn = 2, .ierr = 0,
+       .ieof = 0, .curscn_after = 2, .srcf = 2, .out = ""},
+      {.name = "the scan after the current one", .scans = 5, .curscn = 1, .before = {1}, .nxtscn = 2,
+       .ierr = 0, .ieof = 0, .curscn_after = 2, .srcf = 2, .out = ""},
+      {.name = "scan 7 of 5", .scans = 5, .curscn = 1, .before = {}, .nxtscn = 7, .ierr = 0, .ieof = 1,
+       .curscn_after = 6, .srcf = 5, .out = msgs({"GETHDR   03> - EOF AFTER SCAN 000005"})},
+      {.name = "scan 6 of 5, right after scan 5", .scans = 5, .curscn = 1, .before = {5}, .nxtscn = 6,
+       .ierr = 0, .ieof = 1, .curscn_after = 6, .srcf = 5,
+       .out = msgs({"GETHDR   03> - EOF AFTER SCAN 000005"})},
+      {.name = "empty file", .scans = 0, .curscn = 1, .before = {}, .nxtscn = 1, .ierr = 0, .ieof = 1,
+       .curscn_after = 1, .srcf = -1, .out = msgs({"GETHDR   03> - EOF AFTER SCAN 000000"})},
+      {.name = "CURSCN 0", .scans = 5, .curscn = 0, .before = {}, .nxtscn = 1, .ierr = 1, .ieof = -7,
+       .curscn_after = 0, .srcf = -1, .out = msgs({"GETHDR   01> - CURSCN VALUE IS .LT. 1"})},
+      {.name = "NXTSCN 0", .scans = 5, .curscn = 1, .before = {}, .nxtscn = 0, .ierr = 1, .ieof = -7,
+       .curscn_after = 1, .srcf = -1, .out = msgs({"GETHDR   02> - NXTSCN VALUE IS .LT. 1"})},
   };
   for (const Row& r : rows) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     scanfix::write_file(dir.file("in.scn"), numbered_scans(r.scans));
     open_in(dir.file("in.scn"));
     SCNHDR h{};
@@ -137,7 +147,7 @@ TEST(ScanPositioning, GethdrFindsScansByNumberRewindsAndReportsTheEnd) {
 
 TEST(ScanPositioning, CurscnZeroDoesNotRewind) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   scanfix::write_file(dir.file("in.scn"), numbered_scans(3));
   open_in(dir.file("in.scn"));
   SCNHDR h{};
@@ -180,19 +190,28 @@ TEST(ScanSubRangeHeader, TypesRepresentationsAndAxes) {
   auto thirds = ifg_header(6);
   scanfix::word(thirds, QQIDUR) = 1;
   const std::vector<Row> rows = {
-      {"one complex point", cplx, 0, 2, 1, 1, {{QQDSIZ, 2}, {QQFLEN, 1}, {QQDTYP, 0}, {QQDREP, 2}}},
-      {"129 points four-byte real", cplx, 1, 0, 1, 129, {{QQDSIZ, 129}, {QQFLEN, 2}}},
-      {"129 points single imaginary", cplx, 2, 1, 1, 129, {{QQDSIZ, 129}, {QQFLEN, 2}, {QQDREP, 1}}},
-      {"129 points single complex", cplx, 2, 2, 1, 129, {{QQDSIZ, 258}, {QQFLEN, 3}}},
-      {"129 points two-byte complex", cplx, 0, 2, 1, 129, {{QQDSIZ, 258}, {QQFLEN, 2}}},
-      {"double reals have no records", cplx, 3, 2, 1, 129, {{QQDSIZ, 258}, {QQFLEN, 0}, {QQDTYP, 3}}},
-      {"interferogram points 11..20", ifg, 2, 0, 11, 20,
-       {{QQIOFF, 20}, {QQILEN, 10}, {QQICEN, 5}, {QQIDUR, 100}, {QQDSIZ, 10}}},
-      {"duration of a half rounds away from zero", thirds, 2, 0, 1, 3, {{QQIDUR, 1}}},
-      {"duration of a third rounds down", thirds, 2, 0, 1, 2, {{QQIDUR, 0}}},
-      {"spectrum points 5..10", spt, 2, 0, 5, 10, {{QQSOFF, 108}, {QQSLEN, 6}, {QQILEN, 77}}},
-      {"another kind: no length check, no axis change", other, 2, 0, 3, 1000000,
-       {{QQIOFF, 9}, {QQILEN, 5}, {QQDSIZ, 999998}}},
+      {.name = "one complex point", .src = cplx, .ityp = 0, .irep = 2, .i1 = 1, .i2 = 1,
+       .want = {{QQDSIZ, 2}, {QQFLEN, 1}, {QQDTYP, 0}, {QQDREP, 2}}},
+      {.name = "129 points four-byte real", .src = cplx, .ityp = 1, .irep = 0, .i1 = 1, .i2 = 129,
+       .want = {{QQDSIZ, 129}, {QQFLEN, 2}}},
+      {.name = "129 points single imaginary", .src = cplx, .ityp = 2, .irep = 1, .i1 = 1, .i2 = 129,
+       .want = {{QQDSIZ, 129}, {QQFLEN, 2}, {QQDREP, 1}}},
+      {.name = "129 points single complex", .src = cplx, .ityp = 2, .irep = 2, .i1 = 1, .i2 = 129,
+       .want = {{QQDSIZ, 258}, {QQFLEN, 3}}},
+      {.name = "129 points two-byte complex", .src = cplx, .ityp = 0, .irep = 2, .i1 = 1, .i2 = 129,
+       .want = {{QQDSIZ, 258}, {QQFLEN, 2}}},
+      {.name = "double reals have no records", .src = cplx, .ityp = 3, .irep = 2, .i1 = 1, .i2 = 129,
+       .want = {{QQDSIZ, 258}, {QQFLEN, 0}, {QQDTYP, 3}}},
+      {.name = "interferogram points 11..20", .src = ifg, .ityp = 2, .irep = 0, .i1 = 11, .i2 = 20,
+       .want = {{QQIOFF, 20}, {QQILEN, 10}, {QQICEN, 5}, {QQIDUR, 100}, {QQDSIZ, 10}}},
+      {.name = "duration of a half rounds away from zero", .src = thirds, .ityp = 2, .irep = 0, .i1 = 1,
+       .i2 = 3, .want = {{QQIDUR, 1}}},
+      {.name = "duration of a third rounds down", .src = thirds, .ityp = 2, .irep = 0, .i1 = 1, .i2 = 2,
+       .want = {{QQIDUR, 0}}},
+      {.name = "spectrum points 5..10", .src = spt, .ityp = 2, .irep = 0, .i1 = 5, .i2 = 10,
+       .want = {{QQSOFF, 108}, {QQSLEN, 6}, {QQILEN, 77}}},
+      {.name = "another kind: no length check, no axis change", .src = other, .ityp = 2, .irep = 0, .i1 = 3,
+       .i2 = 1000000, .want = {{QQIOFF, 9}, {QQILEN, 5}, {QQDSIZ, 999998}}},
   };
   for (const Row& r : rows) {
     const SCNHDR src = to_scnhdr(r.src);
@@ -230,16 +249,26 @@ TEST(ScanSubRangeHeader, ChecksInOrderLeaveTheDestinationAlone) {
     const char* msg;
   };
   const std::vector<Row> rows = {
-      {"type 4", ifg_header(10), 4, 0, 1, 2, "UPDHDR   01> - ILLEGAL DATA TYPE"},
-      {"type -1 before a bad representation", ifg_header(10), -1, 5, 1, 2, "UPDHDR   01> - ILLEGAL DATA TYPE"},
-      {"representation 3", ifg_header(10), 0, 3, 1, 2, "UPDHDR   02> - ILLEGAL DATA REPRESENTATION"},
-      {"real of an imaginary source", ifg_header(10, DREP_IMAG), 0, 0, 1, 2, "UPDHDR   03> - REAL DATA NOT IN SOURCE"},
-      {"imaginary of a real source", ifg_header(10), 0, 1, 1, 2, "UPDHDR   04> - IMAGINARY DATA NOT IN SOURCE"},
-      {"complex of a real source", ifg_header(10), 0, 2, 1, 2, "UPDHDR   05> - COMPLEX DATA NOT IN SOURCE"},
-      {"I1 0", ifg_header(10), 0, 0, 0, 2, "UPDHDR   06> - ILLEGAL RANGE SPECIFICATION"},
-      {"I2 below I1", ifg_header(10), 0, 0, 3, 2, "UPDHDR   06> - ILLEGAL RANGE SPECIFICATION"},
-      {"past the interferogram", ifg_header(10), 0, 0, 1, 11, "UPDHDR   07> - RANGE NOT IN DATA"},
-      {"past the spectrum", spt_header(17), 0, 0, 17, 18, "UPDHDR   07> - RANGE NOT IN DATA"},
+      {.name = "type 4", .src = ifg_header(10), .ityp = 4, .irep = 0, .i1 = 1, .i2 = 2,
+       .msg = "UPDHDR   01> - ILLEGAL DATA TYPE"},
+      {.name = "type -1 before a bad representation", .src = ifg_header(10), .ityp = -1, .irep = 5, .i1 = 1,
+       .i2 = 2, .msg = "UPDHDR   01> - ILLEGAL DATA TYPE"},
+      {.name = "representation 3", .src = ifg_header(10), .ityp = 0, .irep = 3, .i1 = 1, .i2 = 2,
+       .msg = "UPDHDR   02> - ILLEGAL DATA REPRESENTATION"},
+      {.name = "real of an imaginary source", .src = ifg_header(10, DREP_IMAG), .ityp = 0, .irep = 0, .i1 = 1,
+       .i2 = 2, .msg = "UPDHDR   03> - REAL DATA NOT IN SOURCE"},
+      {.name = "imaginary of a real source", .src = ifg_header(10), .ityp = 0, .irep = 1, .i1 = 1, .i2 = 2,
+       .msg = "UPDHDR   04> - IMAGINARY DATA NOT IN SOURCE"},
+      {.name = "complex of a real source", .src = ifg_header(10), .ityp = 0, .irep = 2, .i1 = 1, .i2 = 2,
+       .msg = "UPDHDR   05> - COMPLEX DATA NOT IN SOURCE"},
+      {.name = "I1 0", .src = ifg_header(10), .ityp = 0, .irep = 0, .i1 = 0, .i2 = 2,
+       .msg = "UPDHDR   06> - ILLEGAL RANGE SPECIFICATION"},
+      {.name = "I2 below I1", .src = ifg_header(10), .ityp = 0, .irep = 0, .i1 = 3, .i2 = 2,
+       .msg = "UPDHDR   06> - ILLEGAL RANGE SPECIFICATION"},
+      {.name = "past the interferogram", .src = ifg_header(10), .ityp = 0, .irep = 0, .i1 = 1, .i2 = 11,
+       .msg = "UPDHDR   07> - RANGE NOT IN DATA"},
+      {.name = "past the spectrum", .src = spt_header(17), .ityp = 0, .irep = 0, .i1 = 17, .i2 = 18,
+       .msg = "UPDHDR   07> - RANGE NOT IN DATA"},
   };
   for (const Row& r : rows) {
     const SCNHDR src = to_scnhdr(r.src);
@@ -260,8 +289,12 @@ TEST(ScanElementRanges, PointRangesOfEveryRepresentationPair) {
     std::int32_t reps, repd, i1, i2, j1, j2, jstep, jcnt;
   };
   const Row rows[] = {
-      {0, 0, 3, 5, 3, 5, 1, 3}, {2, 0, 3, 5, 5, 9, 2, 3},  {1, 1, 3, 5, 3, 5, 1, 3},
-      {2, 1, 3, 5, 6, 10, 2, 3}, {2, 2, 3, 5, 5, 10, 1, 6}, {2, 2, 1, 1, 1, 2, 1, 2},
+      {.reps = 0, .repd = 0, .i1 = 3, .i2 = 5, .j1 = 3, .j2 = 5, .jstep = 1, .jcnt = 3},
+      {.reps = 2, .repd = 0, .i1 = 3, .i2 = 5, .j1 = 5, .j2 = 9, .jstep = 2, .jcnt = 3},
+      {.reps = 1, .repd = 1, .i1 = 3, .i2 = 5, .j1 = 3, .j2 = 5, .jstep = 1, .jcnt = 3},
+      {.reps = 2, .repd = 1, .i1 = 3, .i2 = 5, .j1 = 6, .j2 = 10, .jstep = 2, .jcnt = 3},
+      {.reps = 2, .repd = 2, .i1 = 3, .i2 = 5, .j1 = 5, .j2 = 10, .jstep = 1, .jcnt = 6},
+      {.reps = 2, .repd = 2, .i1 = 1, .i2 = 1, .j1 = 1, .j2 = 2, .jstep = 1, .jcnt = 2},
   };
   for (const Row& r : rows) {
     std::int32_t j1, j2, jstep, jcnt;
@@ -287,7 +320,7 @@ void append_sentinel(std::vector<std::uint8_t>& file) {
 }
 
 // Opens a file of scan 1 and the sentinel, reads scan 1's header.
-SCNHDR open_scan(const scanfix::TempDir& dir, const std::vector<std::uint8_t>& scan1) {
+SCNHDR open_scan(const scratch::Dir& dir, const std::vector<std::uint8_t>& scan1) {
   std::vector<std::uint8_t> file = scan1;
   append_sentinel(file);
   scanfix::write_file(dir.file("in.scn"), file);
@@ -308,7 +341,7 @@ bool at_sentinel() {
 
 TEST(ScanLoading, ImaginaryPartOfAComplexScanWithTheFileScale) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   auto fh = ifg_header(10, DREP_CMPLX);
   scanfix::word(fh, QQDSCL) = 16;   // v * 2**(16-15): values double
   std::vector<std::int16_t> v(20);
@@ -333,7 +366,7 @@ TEST(ScanLoading, ImaginaryPartOfAComplexScanWithTheFileScale) {
 
 TEST(ScanLoading, IntegerArraysKeepTheFilesFixedPoint) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   auto fh = ifg_header(3);
   scanfix::word(fh, QQDSCL) = -4;
   std::vector<std::uint8_t> file;
@@ -354,7 +387,7 @@ TEST(ScanLoading, IntegerArraysKeepTheFilesFixedPoint) {
 // must still use the file's type, representation, scale and record count.
 TEST(ScanLoading, OneArrayAsBothHeaders) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   auto fh = ifg_header(300, DREP_CMPLX);
   scanfix::word(fh, QQDSCL) = 1;
   std::vector<std::int16_t> v(600);
@@ -430,7 +463,7 @@ TEST(ScanLoading, RefusedLoadsReadNothing) {
   };
   for (const Row& r : rows) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     SCNHDR hf = open_scan(dir, r.scan);
     SCNHDR ha{};
     ha.fill(-3);
@@ -478,7 +511,7 @@ TEST(ScanLoading, SpectrumRangesByWavenumberWithGuardPoints) {
   scanfix::append_scan(scan, fh, v, Order::Native);
   for (const Row& r : rows) {
     UnitGuard g;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     SCNHDR hf = open_scan(dir, scan);
     std::array<float, 64> a{};
     SCNHDR ha{};
@@ -508,7 +541,7 @@ TEST(ScanLoading, SpectrumRangesByWavenumberWithGuardPoints) {
 
 // Stores with STORE on OUT and returns the file's scans.
 std::vector<scanfix::Scan> stored(const std::function<void()>& store) {
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   UnitGuard g;
   open_unit(OUT, dir.file("out.scn"), FileKind::Records, true);
   store();
@@ -710,7 +743,7 @@ TEST(ScanRoundTrip, WrittenScansReadBackWordForWordAndValueForValue) {
     hw(ha, QQDSIZ) = nval;
     SCNHDR hf{};
     std::int32_t ierr = -1;
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     {
       UnitGuard g;
       open_out(dir.file("rt.scn"));
@@ -751,7 +784,7 @@ TEST(ScanRoundTrip, WrittenScansReadBackWordForWordAndValueForValue) {
 
 TEST(ScanCopying, ForeignOrderScansAreCopiedInTheStampedOrder) {
   UnitGuard g;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   std::vector<std::uint8_t> file;
   auto h = ifg_header(300);
   for (int w = 129; w <= 224; ++w) scanfix::word(h, w) = w * 1001 - 70000;

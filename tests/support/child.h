@@ -1,49 +1,43 @@
-// child.h - runs library code in a child process with a given console input
-// and returns its console output and exit status, for the routines that end
-// the program (a stop, or "#ERROR" on a faulty answer).
+// child.h - the one way the tests run something in a child process: a
+// program of the suite (or any executable), or a piece of library code for
+// the routines that end the process (a stop, "#ERROR" on a faulty answer, an
+// unhandled input failure). The child gets INPUT on its standard input,
+// closed after it; standard output and standard error come back byte for
+// byte, drained together so that neither can stall the child, with the exit
+// status; a child still running after TIMEOUT is killed.
+//
+//   child::Result r = child::run_program(path, {"arg"}, "answer\n", dir.path());
+//   child::Result s = child::run_body("", [] { stop_run("#X"); });
 #pragma once
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "support/scanfixture.h"
+namespace child {
 
-namespace childrun {
-
-struct ChildRun {
-  int status = -1;   // exit status, -1 when the child did not exit normally
-  std::string out;   // everything it wrote on standard output
+struct Result {
+  std::string out;            // standard output, as written
+  std::string err;            // standard error, as written
+  int status = -1;            // exit status, -1 when the child did not exit
+  int signal = 0;             // the signal that ended it, if one did
+  bool timed_out = false;     // killed after the time limit
 };
 
-// Runs BODY in a child with INPUT as its console input. BODY ends the child
-// itself (stop or fatal stop); returning from it exits with status 99.
-inline ChildRun run_child(const std::string& input, const std::function<void()>& body) {
-  scanfix::TempDir dir;
-  const std::string in = dir.file("answers"), out = dir.file("console");
-  scanfix::write_file(in, std::vector<std::uint8_t>(input.begin(), input.end()));
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int fi = ::open(in.c_str(), O_RDONLY);
-    const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fi < 0 || fo < 0 || ::dup2(fi, 0) < 0 || ::dup2(fo, 1) < 0) ::_exit(98);
-    body();
-    std::fflush(nullptr);
-    ::_exit(99);
-  }
-  ChildRun r;
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  const auto bytes = scanfix::read_file(out);
-  r.out.assign(bytes.begin(), bytes.end());
-  return r;
-}
+inline constexpr std::chrono::milliseconds DEFAULT_TIMEOUT = std::chrono::seconds(30);
 
-}  // namespace childrun
+// Runs the executable PROGRAM with ARGS in the folder CWD (the test's own
+// folder when empty).
+Result run_program(const std::string& program, const std::vector<std::string>& args,
+                   std::string_view input, const std::string& cwd = "",
+                   std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+
+// Runs BODY in a copy of the test process. BODY is expected to end the
+// process itself; when it returns, the child flushes its C streams and exits
+// with status 99.
+Result run_body(std::string_view input, const std::function<void()>& body,
+                std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+
+}  // namespace child

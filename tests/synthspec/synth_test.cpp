@@ -270,7 +270,7 @@ TEST(Synthesize, FallingGridLooksAgainAtLinesBelowAWindow) {
   const Grid g{-1.5, 10.0, 2, 1.0};   // points 10, 8.5
   const std::vector<double> pos{8.0, 12.0};
   const std::vector<float> str{2.0f, 1.0f};
-  const float want = static_cast<float>(static_cast<double>(scanlib::SCNILS(h, -0.5)) * 1.0 * 2.0);
+  const float want = 2.0f * scanlib::SCNILS(h, -0.5);   // strength 2 times the shape at offset -0.5
   ASSERT_NE(want, 0.0f);
   expect_same({0.0f, want}, run(h, g, IDENTITY, pos, str));
 }

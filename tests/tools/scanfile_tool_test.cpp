@@ -5,8 +5,6 @@
 // it refuses what is not a scan file with one line and no traceback, and that
 // it draws a picture of any scan.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "support/child.h"
 #include "support/scanfixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -27,36 +27,11 @@ constexpr int QQDSRC = 1, QQDKND = 67, QQDREP = 68, QQMOTN = 72, QQPHCR = 79, QQ
               QQISUN = 93, QQSRCF = 134, QQISMP = 145, QQISLP = 146, QQIOFF = 147,
               QQSSMP = 160, QQSTSZ = 161, QQSSLP = 162, QQSOFF = 163;
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
-
 // python3 tools/scanfile.py ARGS..., in folder DIR.
-ToolRun tool(const scanfix::TempDir& dir, const std::vector<std::string>& args) {
-  const std::string out = dir.file("stdout"), err = dir.file("stderr");
-  std::vector<std::string> argv{SCAN_PYTHON, SCANFILE_TOOL};
+child::Result tool(const scratch::Dir& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> argv{SCANFILE_TOOL};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargv;
-  for (auto& a : argv) cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.file("").c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
-        !std::freopen(err.c_str(), "w", stderr))
-      ::_exit(98);
-    ::execv(cargv[0], cargv.data());
-    ::_exit(97);
-  }
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  ToolRun r;
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  const auto o = scanfix::read_file(out), e = scanfix::read_file(err);
-  r.out.assign(o.begin(), o.end());
-  r.err.assign(e.begin(), e.end());
-  return r;
+  return child::run_program(SCAN_PYTHON, argv, "", dir.path());
 }
 
 // The line of OUT that begins with PREFIX, or "" when there is none.
@@ -156,11 +131,11 @@ TEST(ScanfileTool, ShowsEveryKindTypeOrderAndRepresentationOnItsOwnAxis) {
        "scan 1: spectrum, single reals, real part, 5 points, direction 0, frame 0, "
        "wavenumber 100 to 96 CM^-1, real part -2 to 3 (2 not finite)"},
   };
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     scanfix::write_file(dir.file("f.scn"), c.file);
-    const ToolRun r = tool(dir, {"show", "f.scn"});
+    const child::Result r = tool(dir, {"show", "f.scn"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(line_of(r.out, "scan 1:"), c.line) << r.out;
@@ -199,11 +174,11 @@ TEST(ScanfileTool, FindsAndMarksTheDipsOfAnyPartOfASpectrum) {
       {"two-byte real part", one_scan(spectrum_header(0), ints, Order::Reverse, 1),
        "scan 1, real part, by wavenumber in CM^-1"},
   };
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     scanfix::write_file(dir.file("f.scn"), c.file);
-    const ToolRun r = tool(dir, {"show", "f.scn"});
+    const child::Result r = tool(dir, {"show", "f.scn"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(line_of(r.out, c.view), "") << r.out;
     EXPECT_EQ(line_of(r.out, "dips"),
@@ -216,7 +191,7 @@ TEST(ScanfileTool, PartsAskedForAreShownOrRefused) {
   std::vector<float> pairs{3.0f, 4.0f, -6.0f, 8.0f};
   Header h = spectrum_header(2);
   word(h, QQPHCR) = 1;
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   scanfix::write_file(dir.file("c.scn"), one_scan(h, pairs));
   scanfix::write_file(dir.file("r.scn"), one_scan(spectrum_header(0), pairs));
   struct Case {
@@ -235,7 +210,7 @@ TEST(ScanfileTool, PartsAskedForAreShownOrRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
-    const ToolRun r = tool(dir, c.args);
+    const child::Result r = tool(dir, c.args);
     EXPECT_EQ(r.status, c.status);
     if (c.status == 0)
       EXPECT_NE(line_of(r.out, c.first), "") << r.out;
@@ -281,19 +256,19 @@ TEST(ScanfileTool, RefusesWhatIsNotAScanFileInOneLine) {
        "scan header (data type QQDTYP is 120, not 0, 1 or 2)\n"},
       {"cut short", cut, "scanfile.py: f.scn: cut short: scan 1 has 2 data records, 1 follow its header\n"},
   };
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     scanfix::write_file(dir.file("f.scn"), c.file);
     for (const char* cmd : {"show", "plot"}) {
-      const ToolRun r = std::string(cmd) == "show" ? tool(dir, {"show", "f.scn"})
+      const child::Result r = std::string(cmd) == "show" ? tool(dir, {"show", "f.scn"})
                                                : tool(dir, {"plot", "f.scn", "f.png"});
       EXPECT_EQ(r.status, 1) << cmd;
       EXPECT_EQ(r.err, c.err) << cmd;
       EXPECT_EQ(r.out, "") << cmd;
     }
   }
-  const ToolRun missing = tool(dir, {"show", "none.scn"});
+  const child::Result missing = tool(dir, {"show", "none.scn"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "scanfile.py: none.scn: cannot be read (No such file or directory)\n");
 }
@@ -303,12 +278,12 @@ TEST(ScanfileTool, DrawsAPictureOfAnyScanOfAFile) {
   for (const auto& more : {one_scan(spectrum_header(0), two_dips()),
                            one_scan(falling_axis(), odd_values())})
     file.insert(file.end(), more.begin(), more.end());
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   scanfix::write_file(dir.file("three.scn"), file);
   for (const char* scan : {"1", "2", "3"}) {
     SCOPED_TRACE(scan);
     const std::string png = std::string("scan") + scan + ".png";
-    const ToolRun r = tool(dir, {"plot", "three.scn", png, "--scan", scan});
+    const child::Result r = tool(dir, {"plot", "three.scn", png, "--scan", scan});
     if (r.status == 1 && r.err.find("needs matplotlib") != std::string::npos)
       GTEST_SKIP() << "matplotlib is not installed (tools/install-deps installs it)";
     EXPECT_EQ(r.status, 0) << r.err;

@@ -21,12 +21,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <string_view>
 
 #include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
+#include "scanlib/kernels/convert.h"
 #include "scanlib/scanfile/hdrfields.h"
 #include "scanlib/scanfile/header.h"
 #include "scanlib/scanfile/rangedlg.h"
@@ -101,16 +101,10 @@ struct Run {
   SCNHDR mhdr{};   // array header of the mean; all 0 until the template
 };
 
-// Header counts are four-byte integers and add with wrap-around.
-std::int32_t add_i4(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
+using scanlib::clamp_i4;
 
-std::int32_t clamp_i4(std::int64_t v) {
-  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(std::clamp(v, lo, hi));
-}
+// Header counts are four-byte integers and add with wrap-around.
+std::int32_t add_i4(std::int32_t a, std::int32_t b) { return scanlib::wrap_add(a, b); }
 
 // Points after the centre point QQICEN + 1 (QQICEN points lie before it).
 std::int64_t points_after(const SCNHDR& h) {
@@ -237,31 +231,20 @@ bool take_scan(Run& r, std::int32_t nxtscn) {
   return r.template_pending ? take_template(r, nxtscn) : take_later(r);
 }
 
-// Scan numbers count on as four-byte integers.
-std::int32_t next_number(std::int32_t n) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1u);
-}
+constexpr scanlib::RangeDialogue SCAN_RANGES = {
+    .prompt = ASK_SCANS, .itodef = TO_DEFAULT, .ansmsg = MSG_ANSWER,
+    .rngmsg = MSG_RANGE, .errmsg = MSG_TRACE, .eofmsg = MSG_EOF};
 
 // Range answers until the operator answers #FROM = 0 or the input ends.
 void run_ranges(Run& r) {
   std::int32_t curscn = 1;
-  for (;;) {
-    std::int32_t ifrom = 0, ito = 0;
-    scanlib::ASKRNG(ASK_SCANS, TO_DEFAULT, MSG_ANSWER, MSG_RANGE, ifrom, ito);
-    if (ifrom == 0) return;
-    // Counted in 64 bits: a #TO at the largest integer must not wrap.
-    for (std::int64_t k = ifrom; k <= ito; ++k) {
-      const auto nxtscn = static_cast<std::int32_t>(k);
-      std::int32_t ieof = 0;
-      scanlib::RNGHDR(INPUT_UNIT, r.fhdr, curscn, nxtscn, MSG_TRACE, MSG_EOF, ieof);
-      if (ieof != 0) return;
-      if (!take_scan(r, nxtscn)) {
-        scanlib::MSGINT(MSG_SKIP, nxtscn);
-        scanlib::SKPSCN(INPUT_UNIT, r.fhdr);
-      }
-      curscn = next_number(curscn);
-    }
-  }
+  scanlib::walk_ranges(INPUT_UNIT, SCAN_RANGES, r.fhdr, curscn,
+                       [&](SCNHDR& h, std::int32_t nxtscn) {
+                         if (!take_scan(r, nxtscn)) {
+                           scanlib::MSGINT(MSG_SKIP, nxtscn);
+                           scanlib::SKPSCN(INPUT_UNIT, h);
+                         }
+                       });
 }
 
 // The mean as its header describes it. Before a template is accepted the
@@ -287,8 +270,6 @@ scanlib::DataView mean_data(const Run& r) {
   scanlib::stop_run(STOP_OK);
 }
 
-std::string_view text(const std::array<char, 64>& name) { return {name.data(), name.size()}; }
-
 }  // namespace
 }  // namespace frngorth
 
@@ -296,28 +277,24 @@ int main() {
   using namespace frngorth;
 
   static Run run;
-  std::array<char, 64> fname{};
+  scanlib::FileName fname{};
   std::int32_t ierr = 0;
 
   scanlib::BLKLIN(1);
   scanlib::PROMPT(ASK_INPUT);
   scanlib::GETLIN(fname);
-  scanlib::OPFINP(INPUT_UNIT, text(fname), ierr);
+  scanlib::OPFINP(INPUT_UNIT, scanlib::text_of(fname), ierr);
   scanlib::ERRSTP(ierr, MSG_INPUT);
   scanlib::PROMPT(ASK_ORTHO);
   scanlib::GETLIN(fname);
-  scanlib::OPFOUT(ORTHO_UNIT, text(fname), ierr);
+  scanlib::OPFOUT(ORTHO_UNIT, scanlib::text_of(fname), ierr);
   scanlib::ERRSTP(ierr, MSG_ORTHO);
   scanlib::PROMPT(ASK_AVERAGE);
   scanlib::GETLIN(fname);
-  scanlib::OPFOUT(AVERAGE_UNIT, text(fname), ierr);
+  scanlib::OPFOUT(AVERAGE_UNIT, scanlib::text_of(fname), ierr);
   scanlib::ERRSTP(ierr, MSG_AVERAGE);
 
-  std::int32_t ipos = 0;
-  scanlib::PROMPT(ASK_TYPE);
-  scanlib::GETABR("AR", ipos, ierr);
-  scanlib::ERRSTP(ierr, MSG_TYPE);
-  run.type = ipos == 1 ? RangeType::Abs : RangeType::Rel;
+  run.type = scanlib::ASKABR(ASK_TYPE, "AR", MSG_TYPE) == 1 ? RangeType::Abs : RangeType::Rel;
 
   run_ranges(run);
   write_mean(run);

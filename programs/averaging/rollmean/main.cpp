@@ -51,17 +51,13 @@ int main() {
   SCNHDR fhdr{};
   std::int32_t curscn = 1;
   for (bool at_end = false; !at_end;) {
+    // One block: the next NAVG scan positions.
     mean.have_template = false;
-    for (std::int32_t k = 0; k < navg; ++k) {
-      std::int32_t ieof = 0;
-      scanlib::RNGHDR(INPUT_UNIT, fhdr, curscn, curscn, tx.position, tx.end_of_input, ieof);
-      if (ieof != 0) {
-        at_end = true;
-        break;
-      }
-      fold_directed(tx, mean, dir, fhdr, curscn, work);
-      curscn = next_number(curscn);
-    }
+    const std::int32_t last = scanlib::clamp_i4(std::int64_t{curscn} + navg - 1);
+    at_end = scanlib::walk_range(INPUT_UNIT, fhdr, curscn, curscn, last, tx.position,
+                                 tx.end_of_input, [&](SCNHDR& h, std::int32_t nxtscn) {
+                                   fold_directed(tx, mean, dir, h, nxtscn, work);
+                                 });
     write_directed(tx, mean, work);
   }
   scanlib::stop_run(tx.stop_ok);

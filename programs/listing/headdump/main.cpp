@@ -108,27 +108,24 @@ int main() {
   const std::string_view title = text(input);
   const std::string_view stamp_text(stamp.data(), stamp.size());
   std::int32_t curscn = 1;
-  std::int32_t nxtscn = 1;
   std::int32_t line = 1;
   std::int32_t page = 1;
   HDPAGE(PRINT_UNIT, title, stamp_text, page);
 
+  // One range without a dialogue: every scan number from 1 on (as far as a
+  // four-byte number reaches), until the end of the input file.
   SCNHDR hdr{};
-  for (;;) {
-    std::int32_t ieof = 0;
-    RNGHDR(INPUT_UNIT, hdr, curscn, nxtscn, MSG_TRACE, MSG_EOF, ieof);
-    if (ieof != 0) break;
-    SKPSCN(INPUT_UNIT, hdr);
-    if (line > LINES_PER_PAGE) {
-      line = 1;
-      page = bump(page);
-      NEWPAG(PRINT_UNIT);
-      HDPAGE(PRINT_UNIT, title, stamp_text, page);
-    }
-    print_summary(hdr, curscn);
-    line = bump(line);
-    curscn = bump(curscn);
-    nxtscn = bump(nxtscn);
-  }
+  walk_range(INPUT_UNIT, hdr, curscn, 1, INT32_MAX, MSG_TRACE, MSG_EOF,
+             [&](SCNHDR& h, std::int32_t nxtscn) {
+               SKPSCN(INPUT_UNIT, h);
+               if (line > LINES_PER_PAGE) {
+                 line = 1;
+                 page = bump(page);
+                 NEWPAG(PRINT_UNIT);
+                 HDPAGE(PRINT_UNIT, title, stamp_text, page);
+               }
+               print_summary(h, nxtscn);
+               line = bump(line);
+             });
   stop_run(STOP_OK);
 }

@@ -44,6 +44,10 @@ constexpr std::string_view STOP_OK = "#HEADLIST     - OK";
 // A range whose #TO is left out reaches this far.
 constexpr std::int32_t TO_DEFAULT = 10000;
 
+constexpr scanlib::RangeDialogue SCAN_RANGES = {
+    .prompt = ASK_RANGE, .itodef = TO_DEFAULT, .ansmsg = MSG_ANSWER,
+    .rngmsg = MSG_RANGE, .errmsg = MSG_TRACE, .eofmsg = MSG_EOF};
+
 // The page: its heading, the scan with its texts, then the three sections
 // of (keyword, value) pairs, six pairs to a line of 120 columns.
 constexpr std::string_view PAGE_LINE = "/,1X,\"PAGE \",I3.3,5X,A,5X,A";
@@ -87,9 +91,9 @@ void print_section(std::string_view layout, const scanlib::SCNHDR& hdr, int firs
   write_pairs(layout, keys, values, std::make_index_sequence<2 * N>{});
 }
 
-// The page of scan CURSCN; every page after the first starts with a form
+// The page of scan ISCAN; every page after the first starts with a form
 // feed line.
-void print_page(const scanlib::SCNHDR& hdr, std::int32_t curscn, std::int32_t page,
+void print_page(const scanlib::SCNHDR& hdr, std::int32_t iscan, std::int32_t page,
                 const Name& input, const Stamp& stamp) {
   std::array<char, scanlib::HDR_TEXT_LEN> source;
   std::array<char, scanlib::HDR_TEXT_LEN> remark;
@@ -98,7 +102,7 @@ void print_page(const scanlib::SCNHDR& hdr, std::int32_t curscn, std::int32_t pa
 
   if (page > 1) scanlib::NEWPAG(PRINT_UNIT);
   scanlib::write_fmt(PRINT_UNIT, PAGE_LINE, {page, stamp, input});
-  scanlib::write_fmt(PRINT_UNIT, SCAN_LINE, {curscn, source, remark});
+  scanlib::write_fmt(PRINT_UNIT, SCAN_LINE, {iscan, source, remark});
   print_section<BYTE_WORDS>(BYTE_DATA, hdr, FIRST_BYTE_WORD);
   print_section<INTEGER_WORDS>(INTEGER_DATA, hdr, FIRST_INTEGER_WORD);
   print_section<USER_WORDS>(USER_DATA, hdr, FIRST_USER_WORD);
@@ -119,21 +123,10 @@ int main() {
   SCNHDR hdr{};
   std::int32_t curscn = 1;
   std::int32_t page = 1;
-  for (;;) {
-    std::int32_t ifrom = 0;
-    std::int32_t ito = 0;
-    ASKRNG(ASK_RANGE, TO_DEFAULT, MSG_ANSWER, MSG_RANGE, ifrom, ito);
-    if (ifrom == 0) break;
-    // Counted in 64 bits: #TO may be the largest four-byte number.
-    for (std::int64_t nxtscn = ifrom; nxtscn <= ito; ++nxtscn) {
-      std::int32_t ieof = 0;
-      RNGHDR(INPUT_UNIT, hdr, curscn, static_cast<std::int32_t>(nxtscn), MSG_TRACE, MSG_EOF, ieof);
-      if (ieof != 0) stop_run(STOP_OK);
-      SKPSCN(INPUT_UNIT, hdr);
-      print_page(hdr, curscn, page, input, stamp);
-      curscn = bump(curscn);
-      page = bump(page);
-    }
-  }
+  walk_ranges(INPUT_UNIT, SCAN_RANGES, hdr, curscn, [&](SCNHDR& h, std::int32_t nxtscn) {
+    SKPSCN(INPUT_UNIT, h);
+    print_page(h, nxtscn, page, input, stamp);
+    page = bump(page);
+  });
   stop_run(STOP_OK);
 }

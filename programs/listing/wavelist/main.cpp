@@ -135,19 +135,6 @@ bool list_scan(const SCNHDR& ihdr, std::int32_t curscn, const Range& answer, std
 }  // namespace wavelist
 
 int main() {
-  using namespace scanlib;
   using namespace wavelist;
-
-  listing::Name fname;
-  BLKLIN(1);
-  listing::open_files(TEXTS, fname);
-  const std::int32_t ifmt = listing::ask_letter(TEXTS.ask_format, "PL", TEXTS.msg_format);
-  const Range range = ask_range();
-  const std::int32_t icomp =
-      listing::ask_letter(TEXTS.ask_component, "RIAP", TEXTS.msg_component);
-
-  listing::list_scans(TEXTS, listing::Variant::Wavelist, fname, ifmt,
-                      [&](const SCNHDR& ihdr, std::int32_t curscn) {
-                        return list_scan(ihdr, curscn, range, icomp);
-                      });
+  listing::run_listing(TEXTS, listing::Variant::Wavelist, ask_range, list_scan);
 }

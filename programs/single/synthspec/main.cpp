@@ -59,7 +59,7 @@ constexpr std::string_view NO_TEXT = "";
 
 // File names are the first 32 characters of their line, blank-padded.
 constexpr std::size_t NAME_LEN = 32;
-using Name = std::array<char, NAME_LEN>;
+using Name = scanlib::FileNameOf<NAME_LEN>;
 
 // The template array (overwritten by each synthetic spectrum) and the line
 // list, zero at start.

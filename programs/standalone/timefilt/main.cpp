@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
 #include "scanlib/kernels/convert.h"
 
@@ -37,8 +38,7 @@ constexpr std::string_view ASK_DELTA = R"(" Enter maxumum delta time (min) allow
 constexpr std::string_view RECORD_LINE =
     R"((" ",I6,1X,F11.7,1P,2(1X,G11.4),0P,2(1X,F9.4),1P,3(1X,G11.4),1X,0P,I8))";
 
-constexpr std::size_t NAME_LENGTH = 64;
-using Name = std::array<char, NAME_LENGTH>;
+using Name = scanlib::FileName;
 
 // A record as read, and its time in days.
 struct Record {
@@ -60,7 +60,7 @@ constexpr int WINDOW = 5;
 constexpr int MAX_HELD = WINDOW - 1;
 
 void open_file(int unit, const Name& name, bool create_new) {
-  const int ios = scanlib::open_unit(unit, std::string_view(name.data(), name.size()),
+  const int ios = scanlib::open_unit(unit, scanlib::text_of(name),
                                      scanlib::FileKind::Text, create_new);
   if (ios != 0) scanlib::io_fail_status(unit, ios, "OPEN");
 }

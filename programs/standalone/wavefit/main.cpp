@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "programs/standalone/lsq.h"
+#include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
 
 namespace wavefit {
@@ -53,7 +54,7 @@ constexpr std::string_view SAY_NOT_FINITE = " ERROR, A COEFFICIENT IS NOT FINITE
 constexpr std::string_view STOP_ERROR = "#ERROR";
 
 constexpr std::size_t NAME_LENGTH = 128;
-using Name = std::array<char, NAME_LENGTH>;
+using Name = scanlib::FileNameOf<NAME_LENGTH>;
 
 // The table holds at most MAXPTS pairs; the model has NCOEF terms.
 constexpr std::int32_t MAXPTS = 500;
@@ -66,7 +67,7 @@ constexpr float TAU = 0.0f;
 void ask_and_open(std::string_view prompt, Name& name, int unit, bool create_new) {
   scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", {prompt});
   if (scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", {name}) != 0) scanlib::stop_run("");
-  const int ios = scanlib::open_unit(unit, std::string_view(name.data(), name.size()),
+  const int ios = scanlib::open_unit(unit, scanlib::text_of(name),
                                      scanlib::FileKind::Text, create_new);
   if (ios != 0) scanlib::io_fail_status(unit, ios, "OPEN");
 }

@@ -1,8 +1,8 @@
-// spectral2_bench.cpp - per-point costs of the routines the single-spectrum
-// programs call once per spectrum point or per line: the spectrum value at a
-// wavenumber (ratio and calibration), the scan line shape (synthetic
-// spectra, once per line in a point's window), the true wavenumber (once
-// per point), and a whole peak search over a long spectrum.
+// spectrum_points_bench.cpp - per-point costs of the routines the
+// single-spectrum programs call once per spectrum point or per line: the
+// spectrum value at a wavenumber (ratio and calibration), the scan line
+// shape (synthetic spectra, once per line in a point's window), the true
+// wavenumber (once per point), and a whole peak search over a long spectrum.
 #include <benchmark/benchmark.h>
 
 #include <array>

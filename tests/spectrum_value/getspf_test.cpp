@@ -14,6 +14,7 @@
 #include "scanlib/scanfile/scanio.h"
 #include "scanlib/spectral/value.h"
 #include "support/scanfixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ struct Loaded {
 };
 
 Loaded load(const std::vector<std::uint8_t>& scan, double xlo, double xhi, std::size_t room = 64) {
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   scanfix::write_file(dir.file("in.scn"), scan);
   Loaded r;
   r.a.assign(room, -1.0f);
@@ -111,12 +112,15 @@ TEST(SpectrumLoadByWavenumber, Refusals) {
     std::string out;   // empty: only checked to end with the trace line
   };
   const Row rows[] = {
-      {"interferogram", spectrum_scan(DKND_IFG), 10000, 11000, 64, msgs({"GETSPF   01> - SCAN NOT SPECTRUM"})},
-      {"range high to low", spectrum_scan(), 11000, 10900, 64, msgs({"GETSPF   02> - ZERO POINTS REQUESTED"})},
-      {"array too small", spectrum_scan(), 10000, 11000, 4,
-       msgs({"LDINDX   04> RANGE TOO LARGE FOR ARRAY", "GETSPF   03>"})},
-      {"beyond the scan's points", spectrum_scan(), 13000, 14500, 64, ""},
-      {"the whole axis", spectrum_scan(), -inf, inf, 64, ""},
+      {.name = "interferogram", .scan = spectrum_scan(DKND_IFG), .xlo = 10000, .xhi = 11000, .room = 64,
+       .out = msgs({"GETSPF   01> - SCAN NOT SPECTRUM"})},
+      {.name = "range high to low", .scan = spectrum_scan(), .xlo = 11000, .xhi = 10900, .room = 64,
+       .out = msgs({"GETSPF   02> - ZERO POINTS REQUESTED"})},
+      {.name = "array too small", .scan = spectrum_scan(), .xlo = 10000, .xhi = 11000, .room = 4,
+       .out = msgs({"LDINDX   04> RANGE TOO LARGE FOR ARRAY", "GETSPF   03>"})},
+      {.name = "beyond the scan's points", .scan = spectrum_scan(), .xlo = 13000, .xhi = 14500, .room = 64,
+       .out = ""},
+      {.name = "the whole axis", .scan = spectrum_scan(), .xlo = -inf, .xhi = inf, .room = 64, .out = ""},
   };
   for (const Row& r : rows) {
     const Loaded l = load(r.scan, r.xlo, r.xhi, r.room);

@@ -11,6 +11,8 @@
 #include "scanlib/dialog/textio.h"
 #include "scanlib/spectral/wavecorr.h"
 #include "support/child.h"
+#include "support/scanfixture.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ TEST(TrueWavenumber, FailureStopsTheProgram) {
   };
   for (const Row& r : rows) {
     const bool through_d = std::string(r.name).find("TRUWVD") != std::string::npos;
-    const auto run = childrun::run_child("", [&] {
+    const auto run = child::run_body("", [&] {
       const double x = through_d ? TRUWVD(r.c, r.y) : TRUWV(r.c, r.y);
       write_list(CONSOLE_OUT, {x});
     });
@@ -137,7 +139,7 @@ TEST(CalibrationFactorFile, ReadersTakeTheLeadingNumbers) {
       {"empty file", "", {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
   };
   for (const Row& r : rows) {
-    scanfix::TempDir dir;
+    scratch::Dir dir;
     const std::string path = dir.file("calib.fac");
     scanfix::write_file(path, std::vector<std::uint8_t>(r.text.begin(), r.text.end()));
 
@@ -156,7 +158,7 @@ TEST(CalibrationFactorFile, ReadersTakeTheLeadingNumbers) {
 }
 
 TEST(CalibrationFactorFile, FitOutputRoundTripsToSixDigits) {
-  scanfix::TempDir dir;
+  scratch::Dir dir;
   const std::string path = dir.file("calib.fac");
   const std::array<float, 4> fit{1.0000035f, 0.7512345f, -2012.3456f, 1.4987654e-12f};
   ASSERT_EQ(open_unit(2, path, FileKind::Text, true), 0);

@@ -397,7 +397,7 @@ TEST(Manual, KeywordTableIsTheLibrarys) {
 TEST(Manual, EveryMessageLineIsDocumented) {
   std::string all;
   for (const fs::path& p : pages()) all += read_text(p);
-  const std::regex tagged(R"re("([A-Z][A-Z0-9 ]{4,8}[0-9]{2}>[^"]*)")re");
+  const std::regex tagged(R"re("([A-Z][A-Z0-9 ]{4,8}[0-9]{2}>[^"\n]*)")re");
   const std::regex named(R"re(constexpr std::string_view (?:MSG|STOP|SAY)_\w+ = "([^"]+)")re");
   std::set<std::string> texts;
   for (const char* area : {"programs", "scanlib"}) {

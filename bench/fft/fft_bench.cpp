@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "programs/fourierx/fft.h"
+#include "scanlib/kernels/isa.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ std::vector<float> input(int n) {
 }
 
 bool select(int path) {
-  using fourierx::detail::Path;
-  const Path p = path == 0 ? Path::plain : path == 1 ? Path::avx2 : Path::avx512;
-  return fourierx::detail::select_path(p);
+  using scanlib::isa::Route;
+  const Route p = path == 0 ? Route::portable : path == 1 ? Route::avx2 : Route::avx512;
+  return scanlib::isa::choose(p);
 }
 void select_best() {
   if (!select(2) && !select(1)) select(0);

@@ -1,7 +1,9 @@
 // fourierx_floor.cpp - the floor that fourierx's scan loop is measured
 // against: reading every scan of an interferogram file (header record and
-// data records, two-byte samples made single reals) and FFTW's
-// single-precision real-to-complex transform of each scan, nothing else.
+// data records, two-byte samples made single reals), FFTW's single-precision
+// real-to-complex transform of each scan, and writing as many output records
+// as fourierx writes for it (a header record and the complex single reals of
+// the whole alias band with its guard points), nothing else.
 //
 //   fourierx_floor make FILE NSCANS     writes the benchmark's input file
 //   fourierx_floor spawn PROGRAM        runs PROGRAM (standard input and output
@@ -22,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -38,6 +41,10 @@ constexpr int REC = 512;
 constexpr int NPTS = 65536;              // two-byte samples per scan
 constexpr int NREC = NPTS / 256;         // data records per scan
 constexpr int CENTRE = NPTS / 2 - 1;     // QQICEN: samples before the centre
+// fourierx's spectrum of such a scan: NPTS/2 + 1 bins and 8 guard bins at
+// each end, complex single reals, in whole records after the header.
+constexpr int OUT_VALUES = 2 * (NPTS / 2 + 17);
+constexpr int OUT_RECORDS = (OUT_VALUES * 4 + REC - 1) / REC;
 
 // Header words written by the generator (word numbers of the scan header).
 constexpr int QQSYSV = 65, QQDTYP = 66, QQDKND = 67, QQDREP = 68, QQMOTN = 72, QQISUN = 93,
@@ -120,11 +127,14 @@ void BM_ReadAndFftw(benchmark::State& state) {
   fftwf_complex* out = fftwf_alloc_complex(NPTS / 2 + 1);
   fftwf_plan plan = fftwf_plan_dft_r2c_1d(NPTS, in, out, FFTW_MEASURE);
   std::array<std::uint8_t, REC> rec{};
+  std::vector<std::uint8_t> outrec(static_cast<std::size_t>(OUT_RECORDS + 1) * REC);
+  const std::string outpath = std::string(path) + ".floor-out";
   std::int64_t scans = 0;
   for (auto _ : state) {
     const int fd = ::open(path, O_RDONLY);
-    if (fd < 0) {
-      state.SkipWithError("cannot open the benchmark file");
+    const int ofd = ::open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ofd < 0) {
+      state.SkipWithError("cannot open the benchmark files");
       break;
     }
     scans = 0;
@@ -138,11 +148,17 @@ void BM_ReadAndFftw(benchmark::State& state) {
         }
       }
       fftwf_execute(plan);
-      benchmark::DoNotOptimize(out[1][0]);
+      // The header record and the spectrum's records, as fourierx stores
+      // them, in one write.
+      std::memcpy(outrec.data() + REC + 64, out, sizeof(fftwf_complex) * (NPTS / 2 + 1));
+      if (::write(ofd, outrec.data(), outrec.size()) != static_cast<ssize_t>(outrec.size()))
+        state.SkipWithError("cannot write the output");
       ++scans;
     }
     ::close(fd);
+    ::close(ofd);
   }
+  ::unlink(outpath.c_str());
   state.counters["scans"] = static_cast<double>(scans);
   fftwf_destroy_plan(plan);
   fftwf_free(in);

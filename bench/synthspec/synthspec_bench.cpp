@@ -3,16 +3,31 @@
 // grid and with every line below it. The last case is timed also with a
 // start mark that moves only to lines inside a window, to show what passing
 // the lines below a window at once saves.
+//
+// BM_Workload/R and BM_Floor are the measured pair (run_bench.py alternates
+// them): 40,000 lines over a 65536-point template whose resolution spans 20
+// points, spread and written as one scan on route R (0 portable, 1 AVX2,
+// 2 AVX-512), beside a floor that visits the same line-shape points and
+// evaluates one platform sine and one expm1 in double at each, and writes
+// the same number of values.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "programs/single/synthspec/synth.h"
+#include "scanlib/kernels/isa.h"
+#include "scanlib/scanfile/hdrfields.h"
 #include "scanlib/scanfile/header.h"
 #include "scanlib/spectral/value.h"
 #include "scanlib/spectral/wavecorr.h"
@@ -116,6 +131,90 @@ void BM_LinesBelowMarkAtWindowsOnly(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_LinesBelowMarkAtWindowsOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---- the measured pair ----
+
+constexpr std::int32_t WORK_POINTS = 65536;
+constexpr double WORK_STEP = 0.0125;  // the resolution 0.25 spans 20 points
+constexpr double WORK_START = 2000.0;
+
+struct Workload {
+  scanlib::SCNHDR h = header();
+  synthspec::Grid g{WORK_STEP, WORK_START, WORK_POINTS, 0.0};
+  List l;
+  std::vector<float> out = std::vector<float>(WORK_POINTS);
+  Workload() {
+    scanlib::ILSZER(h, synthspec::NLOBES, g.cutoff);
+    l = lines(WORK_START, WORK_START + WORK_STEP * (WORK_POINTS - 1));
+    synthspec::HSORT2(l.pos, l.str, static_cast<std::int32_t>(l.pos.size()));
+  }
+};
+
+// Writes the scan's values as the program's output would hold them: a
+// header record and the data records of 128 single reals.
+void write_scan(const std::vector<float>& v) {
+  static const std::string path = [] {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr ? dir : "/tmp") + "/synthspec_bench_" + std::to_string(::getpid()) + ".scn";
+  }();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) std::abort();
+  std::array<unsigned char, 512> head{};
+  std::fwrite(head.data(), 1, head.size(), f);
+  std::fwrite(v.data(), sizeof(float), v.size(), f);
+  std::fclose(f);
+  std::remove(path.c_str());
+}
+
+void BM_Workload(benchmark::State& st) {
+  const auto route = static_cast<scanlib::isa::Route>(st.range(0));
+  if (!scanlib::isa::choose(route)) {
+    st.SkipWithError("route not available");
+    return;
+  }
+  Workload w;
+  for (auto _ : st) {
+    synthspec::synthesize(w.h, w.g, CF, w.l.pos, w.l.str, static_cast<std::int32_t>(w.l.pos.size()), w.out);
+    write_scan(w.out);
+  }
+  if (!scanlib::isa::choose(scanlib::isa::Route::avx512) && !scanlib::isa::choose(scanlib::isa::Route::avx2))
+    scanlib::isa::choose(scanlib::isa::Route::portable);
+}
+BENCHMARK(BM_Workload)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same points of the same windows, one sine and one expm1 each.
+void BM_Floor(benchmark::State& st) {
+  Workload w;
+  double r;
+  scanlib::IFGRES(w.h, r);
+  const double gpi = 3.141592653589793 / r;
+  std::int64_t evaluated = 0;
+  for (auto _ : st) {
+    evaluated = 0;
+    std::size_t m = 0;
+    for (std::size_t i = 0; i < w.out.size(); ++i) {
+      const double x = static_cast<double>(i) * w.g.s + w.g.x1;
+      const double slope = scanlib::WVDRV(CF, scanlib::TRUWV(CF, x));
+      float v = 0.0f;
+      for (std::size_t k = m; k < w.l.pos.size(); ++k) {
+        const double d = w.l.pos[k] - x;
+        if (d < -w.g.cutoff) {
+          m = k + 1;
+          continue;
+        }
+        if (d > w.g.cutoff) break;
+        const double a = d * gpi;
+        v = static_cast<float>(static_cast<double>(v) +
+                               (std::sin(a) + std::expm1(0.4 * a)) * slope * static_cast<double>(w.l.str[k]));
+        ++evaluated;
+      }
+      w.out[i] = v;
+    }
+    write_scan(w.out);
+  }
+  st.counters["points"] = static_cast<double>(evaluated);
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

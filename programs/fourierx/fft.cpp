@@ -33,6 +33,9 @@
 #include <cstring>
 #include <utility>
 
+#include "scanlib/kernels/elementary.h"
+#include "scanlib/kernels/isa.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #endif
@@ -283,9 +286,10 @@ void cfft_direct(const char* routine, float* a, i64 n, bool pos) {
 // interleaved (M = 2).
 //
 // The kernels are templates on the instruction set (ISA_PLAIN, ISA_AVX2,
-// ISA_AVX512), which fixes the number of double lanes L (4, 4, 8); each
-// entry point below is compiled for one of them and has the whole route
-// inlined into it.
+// ISA_AVX512), which fixes the number of double lanes L (2, 4, 8: one
+// register each; the baseline's sixteen 128-bit registers hold a butterfly
+// and its twiddles only at two lanes); each entry point below is compiled
+// for one of them and has the whole route inlined into it.
 
 // The vector helpers are inlined into entry points compiled for wide
 // vectors, so the calling convention for wide vectors (which the compiler
@@ -293,7 +297,7 @@ void cfft_direct(const char* routine, float* a, i64 n, bool pos) {
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 constexpr int ISA_PLAIN = 0, ISA_AVX2 = 1, ISA_AVX512 = 2;
-constexpr int lanes(int isa) { return isa == ISA_AVX512 ? 8 : 4; }
+constexpr int lanes(int isa) { return isa == ISA_AVX512 ? 8 : isa == ISA_AVX2 ? 4 : 2; }
 
 // Vectors of L lanes: singles (f), twice as many singles (f2), doubles (d)
 // and lane masks (m).
@@ -307,23 +311,28 @@ struct V {
 
 #define FFT_INLINE inline __attribute__((always_inline))
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define FFT_HAVE_CLONES 1
-#define FFT_AVX512 __attribute__((target("avx512f,avx512dq,avx512vl,avx512bw")))
-#define FFT_AVX2 __attribute__((target("avx2")))
-// Singles to doubles in one instruction (the generic conversion is split
-// into halves). Not forced inline: they may only be inlined where their
-// instruction set is enabled, which the flattened entry points provide.
-FFT_AVX512 inline V<8>::d widen_avx512(V<8>::f x) {
+// Singles to doubles in one instruction with GCC, whose generic conversion
+// is split into halves. Not forced inline: they may only be inlined where
+// their instruction set is enabled, which the route wrappers of isa.h
+// provide. Clang converts well by itself and refuses such calls from code
+// without the instruction set, so it takes the generic conversion.
+#if SCANLIB_ISA_MAX >= 2 && !defined(__clang__)
+#define FFT_WIDEN_AVX512 1
+SCANLIB_TARGET_AVX512 inline V<8>::d widen_avx512(V<8>::f x) {
   return (V<8>::d)_mm512_maskz_cvtps_pd((__mmask8)0xFF, (__m256)x);
 }
-FFT_AVX2 inline V<4>::d widen_avx2(V<4>::f x) { return (V<4>::d)_mm256_cvtps_pd((__m128)x); }
+#endif
+#if SCANLIB_ISA_MAX >= 1 && !defined(__clang__)
+#define FFT_WIDEN_AVX2 1
+SCANLIB_TARGET_AVX2 inline V<4>::d widen_avx2(V<4>::f x) { return (V<4>::d)_mm256_cvtps_pd((__m128)x); }
 #endif
 
 template <int Isa>
 FFT_INLINE typename V<lanes(Isa)>::d widen(typename V<lanes(Isa)>::f x) {
-#ifdef FFT_HAVE_CLONES
+#ifdef FFT_WIDEN_AVX512
   if constexpr (Isa == ISA_AVX512) return widen_avx512(x);
+#endif
+#ifdef FFT_WIDEN_AVX2
   if constexpr (Isa == ISA_AVX2) return widen_avx2(x);
 #endif
   return __builtin_convertvector(x, typename V<lanes(Isa)>::d);
@@ -663,7 +672,7 @@ FFT_INLINE void cfft_fast_body(float* a, i64 n) {
     } else if (m == 4) {
       if constexpr (L > 4) small_pass<Isa, Pos, 4, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
     } else if (m == 2) {
-      small_pass<Isa, Pos, 2, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
+      if constexpr (L > 2) small_pass<Isa, Pos, 2, false>(chain[j - 1], chain[j], nullptr, rows, tbase);
     } else if (last) {
       small_pass<Isa, Pos, 1, true>(chain[j - 1], {}, a, rows, tbase);
     } else {
@@ -751,77 +760,50 @@ FFT_INLINE void pairs_entry(float* a, i64 n, bool pos, bool inv) {
   else pos ? pairs_body<Isa, true, false>(a, n) : pairs_body<Isa, false, false>(a, n);
 }
 
-#ifdef FFT_HAVE_CLONES
-FFT_AVX512 __attribute__((flatten)) void cfft_fast_avx512(float* a, i64 n, bool pos) {
-  cfft_entry<ISA_AVX512>(a, n, pos);
-}
-FFT_AVX512 __attribute__((flatten)) void pairs_avx512(float* a, i64 n, bool pos, bool inv) {
-  pairs_entry<ISA_AVX512>(a, n, pos, inv);
-}
-FFT_AVX2 __attribute__((flatten)) void cfft_fast_avx2(float* a, i64 n, bool pos) { cfft_entry<ISA_AVX2>(a, n, pos); }
-FFT_AVX2 __attribute__((flatten)) void pairs_avx2(float* a, i64 n, bool pos, bool inv) {
-  pairs_entry<ISA_AVX2>(a, n, pos, inv);
-}
-#endif
-__attribute__((flatten)) void cfft_fast_plain(float* a, i64 n, bool pos) { cfft_entry<ISA_PLAIN>(a, n, pos); }
-__attribute__((flatten)) void pairs_plain(float* a, i64 n, bool pos, bool inv) {
-  pairs_entry<ISA_PLAIN>(a, n, pos, inv);
-}
-
-// The variant of the fast route in use, chosen once per run from what the
-// processor offers (or by the tests).
-struct Route {
-  void (*cfft)(float*, i64, bool);
-  void (*pairs)(float*, i64, bool, bool);
-};
-
-bool have(detail::Path p) {
-#ifdef FFT_HAVE_CLONES
-  __builtin_cpu_init();
-  switch (p) {
-    case detail::Path::avx512:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
-    case detail::Path::avx2:
-      return __builtin_cpu_supports("avx2");
-    case detail::Path::plain:
-      return true;
-  }
-  return false;
-#else
-  return p == detail::Path::plain;
-#endif
-}
-
-Route route_for(detail::Path p) {
-#ifdef FFT_HAVE_CLONES
-  if (p == detail::Path::avx512) return {cfft_fast_avx512, pairs_avx512};
-  if (p == detail::Path::avx2) return {cfft_fast_avx2, pairs_avx2};
-#endif
-  (void)p;
-  return {cfft_fast_plain, pairs_plain};
-}
-
-Route& route() {
-  static Route r = have(detail::Path::avx512) ? route_for(detail::Path::avx512)
-                   : have(detail::Path::avx2) ? route_for(detail::Path::avx2)
-                                              : route_for(detail::Path::plain);
-  return r;
-}
-
+// The entry points for the route in use (isa.h compiles one per route, with
+// the whole route inlined into it).
 void cfft(const char* routine, float* a, i64 n, bool pos) {
   if (n < MIN_FAST || n > MAX_CFFT || !power_of_two(n)) {
     cfft_direct(routine, a, n, pos);
     return;
   }
-  route().cfft(a, n, pos);
+  scanlib::isa::routed3<&cfft_entry<ISA_PLAIN>, &cfft_entry<ISA_AVX2>, &cfft_entry<ISA_AVX512>>(a, n, pos);
+}
+
+// The phase correction's rotations: bin i of Z (interleaved single-real
+// pairs) becomes z exp(-i phi) from cos phi = C(i), sin phi = S(i), formed in
+// double precision and rounded once per part, L bins at a time.
+template <int Isa>
+FFT_INLINE void derotate_body(float* z, const double* c, const double* s, i64 n) {
+  constexpr int L = lanes(Isa);
+  using D = typename V<L>::d;
+  i64 i = 0;
+  for (; i + L <= n; i += L) {
+    D zr, zi, cv, sv;
+    ldc<Isa>(z + 2 * i, zr, zi);
+    std::memcpy(&cv, c + i, sizeof cv);
+    std::memcpy(&sv, s + i, sizeof sv);
+    stc<L>(z + 2 * i, zr * cv + zi * sv, zi * cv - zr * sv);
+  }
+  for (; i < n; ++i) {
+    const double zr = z[2 * i], zi = z[2 * i + 1];
+    z[2 * i] = static_cast<float>(zr * c[i] + zi * s[i]);
+    z[2 * i + 1] = static_cast<float>(zi * c[i] - zr * s[i]);
+  }
+}
+
+void derotate(float* z, const double* c, const double* s, i64 n) {
+  if (n <= 0) return;
+  scanlib::isa::routed3<&derotate_body<ISA_PLAIN>, &derotate_body<ISA_AVX2>, &derotate_body<ISA_AVX512>>(z, c, s,
+                                                                                                       n);
 }
 
 // All bin pairs m = 1..n/4 of a real FFT (or its inverse) of n points.
 void bin_pairs(float* a, i64 n, bool pos, bool inverse) {
   if (n < 4) return;
   if (n <= 2 * MAX_CFFT && power_of_two(n)) {
-    route().pairs(a, n, pos, inverse);
+    scanlib::isa::routed3<&pairs_entry<ISA_PLAIN>, &pairs_entry<ISA_AVX2>, &pairs_entry<ISA_AVX512>>(a, n, pos,
+                                                                                                   inverse);
     return;
   }
   for (i64 m = 1; m <= n / 4; ++m) {
@@ -876,12 +858,6 @@ void cmir(const char* routine, std::span<T> a, std::int32_t i, std::int32_t n, s
 
 }  // namespace
 
-bool detail::select_path(Path p) {
-  if (!have(p)) return false;
-  route() = route_for(p);
-  return true;
-}
-
 // ---------------------------------------------------------------------------
 
 void BITREV(std::span<float> a, std::int32_t n, std::int32_t m) {
@@ -924,35 +900,64 @@ void RFFTI(std::span<float> a, std::int32_t n, std::int32_t isign) {
 
 void PHCORR(std::span<float> spectrum, std::int32_t n, std::span<const float> phz, std::int32_t np) {
   constexpr float pi = 3.1415927f, two_pi = 6.2831855f;
-  // z times exp(-i phi), given cos phi and sin phi.
-  auto derotate = [&](i64 bin, double c, double s) {
-    const double zr = spectrum[2 * bin], zi = spectrum[2 * bin + 1];
-    spectrum[2 * bin] = static_cast<float>(zr * c + zi * s);
-    spectrum[2 * bin + 1] = static_cast<float>(zi * c - zr * s);
-  };
   if (np < n) {
     const i64 kmax = np / 2;
     if (kmax < 1) return;
     const i64 r = n / np;
     require("PHCORR", spectrum.size(), 0, 2 * (kmax * r));
     require("PHCORR", phz.size(), 0, 2 * (kmax + 1));
+    // Phase bins are taken GROUP at a time: their angle runs are independent
+    // (each starts at the previous phase and adds its own step, bin after
+    // bin, in double precision), so they are advanced side by side, CHUNK
+    // bins at a time, and their sines and cosines taken together.
+    constexpr i64 GROUP = 8, CHUNK = 128;
+    std::array<double, GROUP * CHUNK> angle, cs, sn;
+    std::array<double, GROUP> acc{};
+    std::array<float, GROUP> step{};  // a group short of GROUP runs the rest idle
     float prev = 0.0f;  // phi(0)
-    for (i64 k = 1; k <= kmax; ++k) {
-      const float pr = phz[2 * k], pim = phz[2 * k + 1];
-      const float phi = (pr == 0.0f && pim == 0.0f) ? 0.0f : static_cast<float>(std::atan2(double{pim}, double{pr}));
-      double d = double{phi} - double{prev};
-      if (d > pi) d -= two_pi;
-      else if (d < -pi) d += two_pi;
-      const float step = static_cast<float>(d / static_cast<double>(r));
-      double angle = prev;
-      for (i64 bin = (k - 1) * r; bin < k * r; ++bin) {
-        if (bin != 0) derotate(bin, std::cos(angle), std::sin(angle));  // bin 0 is rotated by 0
-        angle += step;
+    for (i64 k0 = 1; k0 <= kmax; k0 += GROUP) {
+      const i64 groups = std::min(GROUP, kmax - k0 + 1);
+      step.fill(0.0f);
+      for (i64 g = 0; g < groups; ++g) {
+        const i64 k = k0 + g;
+        const float pr = phz[2 * k], pim = phz[2 * k + 1];
+        const float phi =
+            (pr == 0.0f && pim == 0.0f) ? 0.0f : static_cast<float>(std::atan2(double{pim}, double{pr}));
+        double d = double{phi} - double{prev};
+        if (d > pi) d -= two_pi;
+        else if (d < -pi) d += two_pi;
+        step[g] = static_cast<float>(d / static_cast<double>(r));
+        acc[g] = prev;
+        prev = phi;
       }
-      prev = phi;
+      for (i64 j0 = 0; j0 < r; j0 += CHUNK) {
+        const i64 len = std::min(CHUNK, r - j0);
+        for (i64 j = 0; j < len; ++j)
+          for (i64 g = 0; g < GROUP; ++g) {
+            angle[g * CHUNK + j] = acc[g];
+            acc[g] += step[g];
+          }
+        for (i64 g = 0; g < groups; ++g) {
+          const auto row = static_cast<std::size_t>(g * CHUNK);
+          const auto cnt = static_cast<std::size_t>(len);
+          scanlib::vmath::sincos(std::span<const double>(angle).subspan(row, cnt),
+                                 std::span<double>(sn).subspan(row, cnt), std::span<double>(cs).subspan(row, cnt));
+          // Bin 0 is rotated by 0 and keeps its value.
+          const i64 first = (k0 + g - 1) * r + j0;
+          const i64 skip = first == 0 ? 1 : 0;
+          derotate(spectrum.data() + 2 * (first + skip), cs.data() + row + skip, sn.data() + row + skip,
+                   len - skip);
+        }
+      }
     }
     return;
   }
+  // z times exp(-i phi), given cos phi and sin phi.
+  auto derotate1 = [&](i64 bin, double c, double s) {
+    const double zr = spectrum[2 * bin], zi = spectrum[2 * bin + 1];
+    spectrum[2 * bin] = static_cast<float>(zr * c + zi * s);
+    spectrum[2 * bin + 1] = static_cast<float>(zi * c - zr * s);
+  };
   // NP >= N: each bin takes the phase of phase bin j*q directly.
   const i64 jmax = (n % 2 == 0) ? n / 2 - 1 : (n - 1) / 2;
   if (jmax < 1) return;
@@ -967,7 +972,7 @@ void PHCORR(std::span<float> spectrum, std::int32_t n, std::span<const float> ph
     const double big = ar >= ai ? ar : ai, small = ar >= ai ? ai : ar;
     const double ratio = small / big;
     const double inv = 1.0 / (big * std::sqrt(1.0 + ratio * ratio));
-    derotate(j, pr * inv, pim * inv);
+    derotate1(j, pr * inv, pim * inv);
   }
 }
 

@@ -45,7 +45,9 @@ void RFFTI(std::span<float> a, std::int32_t n, std::int32_t isign);
 // of size NP) from the spectrum (bins 0..N/2 of size N), in place. With
 // NP < N the phase is interpolated linearly between phase bins; otherwise
 // every NP/N-th phase bin is used directly. Bin 0 and bin N/2 keep their
-// values.
+// values. The rotation factors of the interpolated phase are double-precision
+// cosines and sines from the library's vector functions, the same on every
+// processor.
 void PHCORR(std::span<float> spectrum, std::int32_t n, std::span<const float> phz, std::int32_t np);
 
 // Reverse the order of the N+1 complex elements I..I+N (no conjugation), for
@@ -65,14 +67,5 @@ void CMIRR(std::span<float> a, std::int32_t i, std::int32_t n, std::int32_t ng);
 // a value that is not a number.
 float STEPWT(float x);
 float RAMPWT(float x);
-
-namespace detail {
-// The fast transforms exist in variants for the vector instructions a
-// processor may offer; the best one present is chosen on first use. All give
-// the same bits. The tests select each in turn: select_path returns false
-// when the processor lacks it.
-enum class Path { plain, avx2, avx512 };
-bool select_path(Path p);
-}  // namespace detail
 
 }  // namespace fourierx

@@ -125,6 +125,14 @@ void skip_records(int unit, std::int64_t n);   // past the end: unhandled failur
 // would, failures included, and leaves the last record copied in LAST.
 // Records already read ahead on IUNIT pass to OUNIT in runs, not one by one.
 void copy_records(int iunit, std::int64_t n, int ounit, std::span<std::uint8_t, RECORD_BYTES> last);
+// A scan being copied to output unit UNIT: its position before the scan.
+// Should the process end on an unhandled failure while the mark stands (the
+// input ends inside the scan), the file is cut back to that position first,
+// so an output never keeps a scan cut short; everything before it stays.
+// Output units only grow, so the position is the file's length. Nothing for
+// a unit that is not connected.
+void mark_scan_start(int unit);
+void clear_scan_start(int unit);
 void rewind_unit(int unit);
 
 // The stop: writes TEXT on standard output at the current position with no

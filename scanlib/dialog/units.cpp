@@ -28,6 +28,12 @@ char g_line[LINE_CAPACITY];
 std::array<Unit, MAX_UNIT + 1> g_units{};
 bool g_started = false;
 bool g_failing = false;
+// Per unit: the position before a scan being copied to it, -1 for none.
+std::array<std::int64_t, MAX_UNIT + 1> g_scan_start = [] {
+  std::array<std::int64_t, MAX_UNIT + 1> a{};
+  a.fill(-1);
+  return a;
+}();
 
 void start() {
   if (g_started) return;
@@ -107,7 +113,36 @@ Unit* connected(int unit) {
   return (u != nullptr && u->fd >= 0) ? u : nullptr;
 }
 
+// The position of the unit's cursor in its file: the system's offset, less
+// the bytes read ahead, plus the output not yet handed over. -1 on failure.
+std::int64_t position(const Unit& u) {
+  const off_t at = ::lseek(u.fd, 0, SEEK_CUR);
+  if (at < 0) return -1;
+  if (u.mode == Mode::Writing) return static_cast<std::int64_t>(at) + static_cast<std::int64_t>(u.len);
+  if (u.mode == Mode::Reading) return static_cast<std::int64_t>(at) - static_cast<std::int64_t>(u.len - u.pos);
+  return static_cast<std::int64_t>(at);
+}
+
+// Cuts a unit's file back to the position marked before a scan: output
+// beyond it still in the buffer is dropped, what went to the system is
+// truncated away. Used only while the process ends, so failures are ignored.
+void cut_back(Unit& u, std::int64_t keep) {
+  if (u.mode == Mode::Writing) {
+    const off_t at = ::lseek(u.fd, 0, SEEK_CUR);
+    if (at >= 0 && keep >= static_cast<std::int64_t>(at)) {
+      const auto room = static_cast<std::size_t>(keep - static_cast<std::int64_t>(at));
+      if (room < u.len) u.len = room;
+    } else {
+      u.len = 0;
+    }
+    (void)flush(u);
+  }
+  while (::ftruncate(u.fd, static_cast<off_t>(keep)) != 0 && errno == EINTR) {
+  }
+}
+
 int close_slot(Unit& u) {
+  g_scan_start[static_cast<std::size_t>(&u - g_units.data())] = -1;
   int ios = 0;
   if (u.mode == Mode::Writing) ios = flush(u);
   if (!u.console) {
@@ -297,6 +332,16 @@ void close_unit(int unit) {
 
 bool unit_is_open(int unit) { return connected(unit) != nullptr; }
 
+void mark_scan_start(int unit) {
+  Unit* u = connected(unit);
+  if (u == nullptr || u->console) return;
+  g_scan_start[static_cast<std::size_t>(unit)] = position(*u);
+}
+
+void clear_scan_start(int unit) {
+  if (unit >= 0 && unit <= MAX_UNIT) g_scan_start[static_cast<std::size_t>(unit)] = -1;
+}
+
 int read_record_status(int unit, std::span<std::uint8_t, RECORD_BYTES> rec) {
   Unit* u = connected(unit);
   if (u == nullptr || u->console) return EBADF;
@@ -415,6 +460,11 @@ void stop_run(std::string_view text) {
 void io_fail(int unit, std::string_view what, std::string_view statement) {
   if (!g_failing) {
     g_failing = true;
+    for (int n = 1; n <= MAX_UNIT; ++n) {
+      const std::int64_t keep = g_scan_start[static_cast<std::size_t>(n)];
+      Unit& u = g_units[static_cast<std::size_t>(n)];
+      if (keep >= 0 && u.fd >= 0 && !u.console) cut_back(u, keep);
+    }
     close_all(true);
     char report[512];
     int n;

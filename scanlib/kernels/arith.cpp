@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 
+#include "scanlib/kernels/isa.h"
 #include "scanlib/kernels/kernels.h"
 #include "scanlib/kernels/section.h"
 
@@ -41,14 +42,24 @@ inline std::int32_t negate(std::int32_t v) {
 inline float negate(float v) { return -v; }
 inline double negate(double v) { return -v; }
 
-// The contiguous runs, where vector width pays.
+// The contiguous runs, where vector width pays: compiled for each
+// instruction-set route (isa.h), the one in use chosen at run time. Element
+// results are the same on every route.
 template <class T>
-SCANLIB_WIDE_VECTORS void add_run(T* p, std::int64_t n, T v) {
+SCANLIB_ROUTE_BODY void add_run_body(T* p, std::int64_t n, T v) {
   for (std::int64_t k = 0; k < n; ++k) p[k] = plus(p[k], v);
 }
 template <class T>
-SCANLIB_WIDE_VECTORS void mul_run(T* p, std::int64_t n, T v) {
+SCANLIB_ROUTE_BODY void mul_run_body(T* p, std::int64_t n, T v) {
   for (std::int64_t k = 0; k < n; ++k) p[k] = v * p[k];
+}
+template <class T>
+void add_run(T* p, std::int64_t n, T v) {
+  isa::routed<&add_run_body<T>>(p, n, v);
+}
+template <class T>
+void mul_run(T* p, std::int64_t n, T v) {
+  isa::routed<&mul_run_body<T>>(p, n, v);
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "scanlib/kernels/isa.h"
 #include "scanlib/kernels/kernels.h"
 #include "scanlib/kernels/scalar.h"
 #include "scanlib/kernels/section.h"
@@ -92,8 +93,8 @@ inline typename MagBits<T>::I finite_mag(T x) {
 
 // The contiguous run, where vector width pays.
 template <class T>
-SCANLIB_WIDE_VECTORS typename MagBits<T>::I max_finite_run(const T* p, std::int64_t n,
-                                                           typename MagBits<T>::I m) {
+SCANLIB_ROUTE_BODY typename MagBits<T>::I max_finite_run_body(const T* p, std::int64_t n,
+                                                              typename MagBits<T>::I m) {
   for (std::int64_t k = 0; k < n; ++k) {
     const typename MagBits<T>::I b = finite_mag(p[k]);
     m = b > m ? b : m;
@@ -115,7 +116,7 @@ std::int32_t bexp_real(const char* name, std::span<const T> a, std::int32_t i1, 
   if (w.count > 0) {
     const T* p = a.data() + w.first;
     if (w.step == 1) {
-      mb = max_finite_run(p, w.count, mb);
+      mb = isa::routed<&max_finite_run_body<T>>(p, w.count, mb);
     } else {
       for (std::int64_t k = 0; k < w.count; ++k) {
         const typename MagBits<T>::I b = finite_mag(p[k * w.step]);

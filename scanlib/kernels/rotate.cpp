@@ -13,6 +13,7 @@
 #include <cstring>
 #include <span>
 
+#include "scanlib/kernels/isa.h"
 #include "scanlib/kernels/kernels.h"
 #include "scanlib/kernels/section.h"
 
@@ -24,12 +25,16 @@ constexpr std::size_t kParkBytes = 8192;
 // The swap is the one loop here that libc's copies do not cover, so it gets a
 // wide-vector clone where the processor has one.
 template <class T>
-SCANLIB_WIDE_VECTORS void swap_blocks(T* x, T* y, std::int64_t n) {
+SCANLIB_ROUTE_BODY void swap_blocks_body(T* x, T* y, std::int64_t n) {
   for (std::int64_t k = 0; k < n; ++k) {
     const T t = x[k];
     x[k] = y[k];
     y[k] = t;
   }
+}
+template <class T>
+void swap_blocks(T* x, T* y, std::int64_t n) {
+  isa::routed<&swap_blocks_body<T>>(x, y, n);
 }
 
 // Turns the blocks [p, p+m) and [p+m, p+m+n) into their exchange.

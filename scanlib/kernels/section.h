@@ -10,16 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// A loop marked with this is compiled twice, for the baseline processor and
-// for one with 256-bit vectors, and the wider copy is chosen at load time
-// where the processor has it. Element results are the same in both: the
-// wider vectors do the same single operations, and no multiply-add is formed.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define SCANLIB_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define SCANLIB_WIDE_VECTORS
-#endif
-
 namespace scanlib::section {
 
 // A section resolved against its array: element k (k = 0..count-1) of the

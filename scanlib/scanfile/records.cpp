@@ -17,6 +17,7 @@
 #include "scanlib/dialog/dates.h"
 #include "scanlib/dialog/textio.h"
 #include "scanlib/kernels/convert.h"
+#include "scanlib/kernels/isa.h"
 
 namespace scanlib {
 
@@ -141,12 +142,16 @@ void read_range(std::int32_t iunit, void (*rdrec)(std::int32_t), std::span<T> a,
     }
     const std::int64_t n = std::min<std::int64_t>(count, (W - slot) / istep + 1);
     const std::int64_t nst = std::clamp<std::int64_t>(cap - j, 0, n);
-    const std::uint8_t* p = RECBUF.data() + B * (slot - 1);
-    T* out = a.data() + j;
-    if (istep == 1) {
-      for (std::int64_t i = 0; i < nst; ++i) out[i] = cvt(p + B * i);
-    } else {
-      for (std::int64_t i = 0; i < nst; ++i) out[i] = cvt(p + B * i * istep);
+    // Only a run with elements to store points into the array: past its end,
+    // or into an array of none (no storage at all), there is nothing to point at.
+    if (nst > 0) {
+      const std::uint8_t* p = RECBUF.data() + B * (slot - 1);
+      T* out = a.data() + j;
+      if (istep == 1) {
+        for (std::int64_t i = 0; i < nst; ++i) out[i] = cvt(p + B * i);
+      } else {
+        for (std::int64_t i = 0; i < nst; ++i) out[i] = cvt(p + B * i * istep);
+      }
     }
     j += n;
     slot += n * istep;
@@ -224,19 +229,18 @@ void read_int_to_real(std::int32_t iunit, void (*rdrec)(std::int32_t), std::span
 }
 
 // A contiguous run of truncating conversions, the bulk of storing reals as
-// integers. It is compiled twice, for the baseline processor and for one
-// with 256-bit vectors and their single-instruction blend, and the wider copy
-// is chosen at load time where the processor has it. The clamping selections
-// of the conversion cost three instructions each in baseline vector code and
-// one with the wider set; the results are the same, element by element.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define SCANLIB_RECORD_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define SCANLIB_RECORD_VECTORS
-#endif
+// integers. It is compiled for each instruction-set route (isa.h) and the
+// one in use chosen at run time: the clamping selections of the conversion
+// cost three instructions each in baseline vector code and one with 256-bit
+// vectors and their single-instruction blend; the results are the same,
+// element by element.
 template <class S>
-SCANLIB_RECORD_VECTORS void truncate_run(std::int32_t* t, const S* in, std::int64_t n, double f) {
+SCANLIB_ROUTE_BODY void truncate_run_body(std::int32_t* t, const S* in, std::int64_t n, double f) {
   for (std::int64_t i = 0; i < n; ++i) t[i] = trunc_i4(static_cast<double>(in[i]) * f);
+}
+template <class S>
+void truncate_run(std::int32_t* t, const S* in, std::int64_t n, double f) {
+  isa::routed<&truncate_run_body<S>>(t, in, n, f);
 }
 
 // The truncating conversions are made for a whole run before the values are

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "scanlib/dialog/dialog.h"
+#include "scanlib/dialog/textio.h"
 #include "scanlib/kernels/convert.h"
 #include "scanlib/kernels/kernels.h"
 #include "scanlib/scanfile/hdrfields.h"
@@ -97,13 +98,20 @@ void SKPSCN(std::int32_t iunit, const SCNHDR& ihdr) { SKPREC(iunit, hw(ihdr, QQF
 // every record through RECBUF. A foreign-order scan has each record reversed
 // by its type on the way; a unit that cannot carry a scan file fails in the
 // record reader.
+//
+// The output's position before the scan stays marked until its last record
+// is copied: an input that ends inside the scan ends the process, and the
+// mark has the output cut back on the way, so an output keeps whole scans
+// only.
 void CPYSCN(std::int32_t iunit, SCNHDR& ihdr, std::int32_t ounit) {
+  mark_scan_start(ounit);
   WRHDR(ounit, ihdr);
   const std::int32_t nrec = hw(ihdr, QQFLEN);
   const std::int32_t ityp = hw(ihdr, QQDTYP);
   if (nrec > 0 && iunit >= 1 && iunit <= SCAN_UNIT_MAX &&
       BORDTB[static_cast<std::size_t>(iunit - 1)] == STAMP_BORD) {
     CPYREC(iunit, nrec, ounit);
+    clear_scan_start(ounit);
     return;
   }
   for (std::int32_t i = 0; i < nrec; ++i) {
@@ -118,6 +126,7 @@ void CPYSCN(std::int32_t iunit, SCNHDR& ihdr, std::int32_t ounit) {
       WRRECR(ounit);
     }
   }
+  clear_scan_start(ounit);
 }
 
 void UPDHDR(const SCNHDR& ihdrs, SCNHDR& ihdrd, std::int32_t ityp, std::int32_t irep,

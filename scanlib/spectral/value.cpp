@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstddef>
 #include <limits>
 
@@ -95,6 +97,26 @@ float SCNILS(const SCNHDR& ihdr, double dv) {
     default: return 0.0f;
   }
   return static_cast<float>(static_cast<double>(shape) * g);
+}
+
+void scan_line_shapes(const SCNHDR& ihdr, std::span<const double> dv, std::span<float> out) {
+  if (out.size() < dv.size()) {
+    std::fprintf(stderr, "? scan_line_shapes: result array shorter than the arguments\n");
+    std::fflush(stderr);
+    std::abort();
+  }
+  const std::span<float> o = out.first(dv.size());
+  const std::int32_t code = hw(ihdr, QQAPOD);
+  if (code < 0 || code > 5) {
+    std::fill(o.begin(), o.end(), 0.0f);
+    return;
+  }
+  double r;
+  IFGRES(ihdr, r);
+  const double g = r == 0.0 ? 0.0 : 1.0 / r;
+  for (std::size_t i = 0; i < dv.size(); ++i) out[i] = static_cast<float>(dv[i] * g);
+  line_shapes(code, o, o);
+  for (float& x : o) x = static_cast<float>(static_cast<double>(x) * g);
 }
 
 void ILSZER(const SCNHDR& ihdr, std::int32_t k, double& dv) {

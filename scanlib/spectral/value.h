@@ -35,6 +35,10 @@ float SPTVAL(const SCNHDR& ihdr, std::span<const float> a, double x, std::int32_
 // outside 0..5 and for a header whose nominal resolution is 0.
 float SCNILS(const SCNHDR& ihdr, double dv);
 
+// SCNILS at every offset DV(i), into OUT(i), with the same bits as one at a
+// time; OUT must hold as many elements as DV.
+void scan_line_shapes(const SCNHDR& ihdr, std::span<const double> dv, std::span<float> out);
+
 // DV = wavenumber offset of the K-th zero (K = 1 the first) of the scan's
 // line shape. A header whose apodization code is outside 0..5 has no line
 // shape and gives DV = 0.

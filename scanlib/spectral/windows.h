@@ -13,6 +13,9 @@
 // none writes a message or ends the process.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 namespace scanlib {
 
 // Kaiser-Bessel parameters by code 1 to 5 (index code - 1), as single reals.
@@ -46,5 +49,12 @@ float ILSKB5(float v);
 // sinh(sqrt(Z))/sqrt(Z), continued to Z < 0 as sin(sqrt(-Z))/sqrt(-Z): the
 // kernel of every line shape.
 float SINHC(float z);
+
+// Many values at once, with the same bits as one at a time: OUT(i) =
+// SINHC(Z(i)), and OUT(i) = the line shape of apodization code CODE at V(i)
+// (ILSBOX for 0, ILSKB1 to ILSKB5 for 1 to 5; 0 for any other code). OUT
+// must hold as many elements as the arguments; it may be Z itself.
+void sinhc_many(std::span<const float> z, std::span<float> out);
+void line_shapes(std::int32_t code, std::span<const float> v, std::span<float> out);
 
 }  // namespace scanlib

@@ -12,6 +12,7 @@
 
 #include "fft/literal_fft.h"
 #include "programs/fourierx/fft.h"
+#include "support/routes.h"
 
 namespace fourierx {
 namespace {
@@ -37,18 +38,10 @@ std::vector<float> random_floats(std::size_t count, std::uint32_t seed) {
   return ::testing::AssertionSuccess();
 }
 
-// Every instruction-set variant this processor has; each must give the same
-// bits. The best one is selected again afterwards.
-std::vector<detail::Path> paths() {
-  std::vector<detail::Path> v;
-  for (detail::Path p : {detail::Path::plain, detail::Path::avx2, detail::Path::avx512})
-    if (detail::select_path(p)) v.push_back(p);
-  return v;
-}
-void restore_best() {
-  if (!detail::select_path(detail::Path::avx512) && !detail::select_path(detail::Path::avx2))
-    detail::select_path(detail::Path::plain);
-}
+// Every instruction-set route must give the same bits; one this build or
+// this processor lacks is reported as skipped.
+class FftRoute : public support::RouteTest {};
+INSTANTIATE_TEST_SUITE_P(Routes, FftRoute, ::testing::ValuesIn(support::ALL_ROUTES), support::route_name);
 
 enum class Routine { cfft, rfft, rffti };
 
@@ -66,12 +59,11 @@ void run(Routine r, std::vector<float>& a, std::int32_t n, std::int32_t isign, b
   }
 }
 
-// Every power of two up to the largest size, both signs, every variant.
-TEST(FftBits, SameAsTheLiteralAlgorithmAtEverySize) {
+// Every power of two up to the largest size, both signs, on each route.
+TEST_P(FftRoute, SameAsTheLiteralAlgorithmAtEverySize) {
   struct Row { Routine routine; const char* name; };
   const Row rows[] = {{Routine::cfft, "CFFT"}, {Routine::rfft, "RFFT"}, {Routine::rffti, "RFFTI"}};
-  for (detail::Path path : paths()) {
-    detail::select_path(path);
+  {
     for (const Row& row : rows) {
       for (std::int32_t n = 1; n <= kMaxSize; n *= 2) {
         for (std::int32_t isign : {-1, 1}) {
@@ -81,12 +73,11 @@ TEST(FftBits, SameAsTheLiteralAlgorithmAtEverySize) {
           run(row.routine, want, n, isign, true);
           run(row.routine, got, n, isign, false);
           ASSERT_TRUE(same_bits(got, want))
-              << row.name << " n " << n << " sign " << isign << " variant " << int(path);
+              << row.name << " n " << n << " sign " << isign;
         }
       }
     }
   }
-  restore_best();
 }
 
 // Sizes that are not powers of 2 are outside the transforms' domain, but
@@ -107,12 +98,11 @@ TEST(FftBits, OtherSizesFollowTheLiteralAlgorithm) {
 
 // Zeros of both signs, infinities, not-a-numbers and values of very
 // different size take the same path through the arithmetic.
-TEST(FftBits, SameAsTheLiteralAlgorithmOnUnusualValues) {
+TEST_P(FftRoute, SameAsTheLiteralAlgorithmOnUnusualValues) {
   const float unusual[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
                             1e-40f, 3e38f, -3e38f, 1e-30f};
-  for (detail::Path path : paths()) {
-    detail::select_path(path);
+  {
     for (std::int32_t n : {8, 64, 128, 4096}) {
       std::mt19937 gen(n);
       for (int trial = 0; trial < 4; ++trial) {
@@ -131,7 +121,6 @@ TEST(FftBits, SameAsTheLiteralAlgorithmOnUnusualValues) {
       }
     }
   }
-  restore_best();
 }
 
 // The plain DFT in long double at bins k, with exact angles from j*k mod n.

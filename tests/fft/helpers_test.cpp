@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "programs/fourierx/fft.h"
+#include "support/routes.h"
 #include "scanlib/kernels/kernels.h"
 
 namespace fourierx {
@@ -117,6 +118,62 @@ TEST(Phcorr, LongerPhaseTakesEveryQthBin) {
     EXPECT_NEAR(spectrum[2 * j + 1], want.im, 1e-6) << j;
   }
   for (int i : {0, 1, 8, 9}) EXPECT_EQ(spectrum[i], spectrum0[i]);
+}
+
+// The phase correction as written down, with the platform's cosine and
+// sine of each angle.
+void phcorr_with_platform_functions(std::vector<float>& spec, int n, const std::vector<float>& phz, int np) {
+  const float pi = 3.1415927f, two_pi = 6.2831855f;
+  const int r = n / np;
+  float prev = 0.0f;
+  for (int k = 1; k <= np / 2; ++k) {
+    const float pr = phz[2 * k], pim = phz[2 * k + 1];
+    const float phi = (pr == 0.0f && pim == 0.0f) ? 0.0f : float(std::atan2(double(pim), double(pr)));
+    double d = double(phi) - double(prev);
+    if (d > pi) d -= two_pi;
+    else if (d < -pi) d += two_pi;
+    const float step = float(d / r);
+    double angle = prev;
+    for (int bin = (k - 1) * r; bin < k * r; ++bin) {
+      if (bin != 0) {
+        const double zr = spec[2 * bin], zi = spec[2 * bin + 1], c = std::cos(angle), s = std::sin(angle);
+        spec[2 * bin] = float(zr * c + zi * s);
+        spec[2 * bin + 1] = float(zi * c - zr * s);
+      }
+      angle += step;
+    }
+    prev = phi;
+  }
+}
+
+class PhcorrRoute : public support::RouteTest {};
+INSTANTIATE_TEST_SUITE_P(Routes, PhcorrRoute, ::testing::ValuesIn(support::ALL_ROUTES), support::route_name);
+
+// The rotation factors come from the library's vector sine and cosine, not
+// the platform's: both are within one ulp of double, and each part of a bin
+// is rounded to a single real from a double product, so the two can differ
+// only where that double lies within about 2^-29 of its single's rounding
+// boundary; then by one single-real ulp. On these spectra (the transform
+// program's sizes, 65536 with 256 phase points, and smaller ones, with
+// phases all round the circle) no stored value differs.
+TEST_P(PhcorrRoute, SameStoredValuesAsWithThePlatformSineAndCosine) {
+  struct Size { int n, np; };
+  const Size sizes[] = {{65536, 256}, {65536, 2048}, {4096, 64}, {64, 2}, {8, 4}, {1024, 512}};
+  long mismatches = 0;
+  for (const Size& z : sizes) {
+    std::vector<float> spec = random_spectrum(z.n / 2 + 1, z.n + z.np);
+    std::vector<float> phz = random_spectrum(z.np / 2 + 1, z.np);
+    std::vector<float> want = spec;
+    PHCORR(spec, z.n, phz, z.np);
+    phcorr_with_platform_functions(want, z.n, phz, z.np);
+    for (std::size_t i = 0; i < spec.size(); ++i) {
+      if (spec[i] == want[i]) continue;
+      ++mismatches;
+      ASSERT_EQ(std::nextafter(want[i], spec[i]), spec[i])
+          << "n " << z.n << " np " << z.np << " position " << i << ": more than one single-real ulp";
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 // Reversal, the same for the three element types.

@@ -62,8 +62,25 @@ TEST(PickrecsOutConsole, Runs) {
       // Unhandled input failures.
       {"the console input ends", {"o.scn", "in.scn", "1,1", "0,0"}, OPENED + ASK_RNG + ASK_IN,
        {{"o.scn", {1}}}, 255},
+
+      // An input that ends inside a scan ends the run; the output keeps the
+      // whole scans copied before that scan, from this input and the earlier
+      // ones, and nothing of it.
       {"an input ends inside a scan's data", {"o.scn", "short.scn", "3,3"}, OPENED,
-       {{"o.scn", {}, false}}, 255},
+       {{"o.scn", {}}}, 255},
+      {"after whole scans of earlier inputs",
+       {"o.scn", "in.scn", "4,5", "0,0", "two.scn", "2,", "byte.scn", ","},
+       OPENED + ASK_RNG + ASK_IN + ASK_RNG + eof_after("000003") + ASK_IN + ASK_RNG,
+       {{"o.scn", {4, 5, 7, 8, 1, 2}}}, 255},
+      {"an input one byte short, in foreign order", {"o.scn", "revbyte.scn", "2,3"}, OPENED,
+       {{"o.scn", {2}}}, 255},
+      {"an input that ends inside a header record", {"o.scn", "head.scn", "1,1", "2,5"},
+       OPENED + ASK_RNG, {{"o.scn", {1, 2}}}, 255},
+      {"a large scan cut short, partly written out already",
+       {"o.scn", "in.scn", "1,1", "0,0", "big.scn", ","}, OPENED + ASK_RNG + ASK_IN + ASK_RNG,
+       {{"o.scn", {1, BIG, 1}}}, 255},
+      {"the same in foreign order", {"o.scn", "revbig.scn", "1,3"}, OPENED,
+       {{"o.scn", {BIG, 1}}}, 255},
   };
   for (const Row& row : rows) check_row("pickrecs-out", row);
 }

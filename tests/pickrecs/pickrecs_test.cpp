@@ -69,8 +69,27 @@ TEST(PickrecsConsole, Runs) {
       // Unhandled input failures.
       {"the console input ends", {"in.scn", "o.scn", "1,1"}, START + repeat(ASK_RNG, 2),
        {{"o.scn", {1}}}, 255},
-      {"the input file ends inside a scan's data", {"short.scn", "o.scn", ","}, START + ASK_RNG,
-       {{"o.scn", {}, false}}, 255},
+
+      // An input that ends inside a scan ends the run; every output keeps the
+      // whole scans copied before that scan, and nothing of it.
+      {"the input ends inside a scan's data", {"short.scn", "o.scn", ","}, START + ASK_RNG,
+       {{"o.scn", {1, 2}}}, 255},
+      {"the input is one byte short", {"byte.scn", "o.scn", ","}, START + ASK_RNG,
+       {{"o.scn", {1, 2}}}, 255},
+      {"a foreign-order input is one byte short", {"revbyte.scn", "o.scn", ","}, START + ASK_RNG,
+       {{"o.scn", {1, 2}}}, 255},
+      {"the input ends inside a header record", {"head.scn", "o.scn", ","}, START + ASK_RNG,
+       {{"o.scn", {1, 2}}}, 255},
+      {"the first scan is cut: the output stays empty", {"first.scn", "o.scn", "1,1"},
+       START + ASK_RNG, {{"o.scn", {}}}, 255},
+      {"several outputs: the earlier ones stay whole",
+       {"byte.scn", "a.scn", "1,2", "0,0", "b.scn", "2,2", "0,0", "c.scn", "1,1", "3,3"},
+       START + repeat(ASK_RNG, 2) + ASK_OUT + repeat(ASK_RNG, 2) + ASK_OUT + repeat(ASK_RNG, 2),
+       {{"a.scn", {1, 2}}, {"b.scn", {2}}, {"c.scn", {1}}}, 255},
+      {"a large scan cut short, partly written out already", {"big.scn", "o.scn", ","},
+       START + ASK_RNG, {{"o.scn", {BIG, 1}}}, 255},
+      {"the same in foreign order, cut inside its data", {"revbig.scn", "o.scn", ","},
+       START + ASK_RNG, {{"o.scn", {BIG, 1}}}, 255},
   };
   for (const Row& row : rows) check_row("pickrecs", row);
 }

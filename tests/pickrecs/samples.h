@@ -35,9 +35,20 @@ inline scanfix::Header header(int i) {
   return h;
 }
 
+// Samples from BIG on are scans of two-byte integers over 700 data records,
+// more than the output holds in its buffer, so that part of such a scan has
+// reached the file when a copy of it is cut short.
+constexpr int BIG = 100;
+
 // Appends sample scan I to FILE in byte order O.
 inline void append(std::vector<std::uint8_t>& file, int i, scanfix::Order o) {
   const scanfix::Header h = header(i);
+  if (i >= BIG) {
+    std::vector<std::int16_t> v(256 * 700);
+    for (std::size_t k = 0; k < v.size(); ++k) v[k] = static_cast<std::int16_t>(k * 7 + static_cast<std::size_t>(i));
+    scanfix::append_scan(file, h, v, o);
+    return;
+  }
   switch (i % 3) {
     case 1: {
       std::vector<std::int16_t> v(300);
@@ -121,21 +132,34 @@ inline const std::string OUTPUT_EXISTS = msg("TSTIOS   01> - ERROR, IOSTAT = 010
 struct Expect {
   std::string name;
   std::vector<int> scans;
-  bool checked = true;   // false: its content is not examined (a run that died mid-copy)
+  bool checked = true;   // false: its content is not examined
 };
 
 // The files every run starts with.
 using Fixture = runs::Fixture;
 
+// FILE without its last N bytes.
+inline std::vector<std::uint8_t> cut(std::vector<std::uint8_t> file, std::size_t n) {
+  file.resize(file.size() - n);
+  return file;
+}
+
 inline std::vector<Fixture> fixtures() {
-  std::vector<std::uint8_t> shortened = file({1, 2, 3});
-  shortened.resize(shortened.size() - scanfix::REC);   // scan 3 lacks its last data record
   const std::string keep = "keep me\n";
   return {
       {"in.scn", file({1, 2, 3, 4, 5})},
       {"two.scn", file({6, 7, 8})},
       {"rev.scn", file({1, 2, 3, 4, 5}, scanfix::Order::Reverse)},
-      {"short.scn", shortened},
+      // Inputs that end inside a scan: scan 3 (two data records) lacks its last
+      // data record, or its last byte; the header record of scan 3 is cut.
+      {"short.scn", cut(file({1, 2, 3}), scanfix::REC)},
+      {"byte.scn", cut(file({1, 2, 3}), 1)},
+      {"revbyte.scn", cut(file({1, 2, 3}, scanfix::Order::Reverse), 1)},
+      {"head.scn", cut(file({1, 2, 3}), 2 * scanfix::REC + 300)},
+      {"first.scn", cut(file({1}), 1)},
+      // Large scans: the one cut short is partly in the output file already.
+      {"big.scn", cut(file({BIG, 1, BIG + 1}), 1)},
+      {"revbig.scn", cut(file({BIG, 1, BIG + 1}, scanfix::Order::Reverse), 700 * scanfix::REC)},
       {"empty.scn", {}},
       {"exists.scn", std::vector<std::uint8_t>(keep.begin(), keep.end())},
   };

@@ -403,6 +403,14 @@ TEST(ScanTypedReaders, RangesAcrossRecordBoundaries) {
       {"never past the end of the array", scan_of(ramp_i2(10)),
        reading<std::int16_t>(2, [](std::span<std::int16_t> a) { RDSS(IN, a, 1, 10, 1, 1, 0); }),
        {1, 2}},
+      // Found by fuzzing: the later records of a range that the array ends in,
+      // and an array of no element at all, are read but point at nothing.
+      {"an array that ends in the first of three records", scan_of(ramp_i2(700)),
+       reading<std::int16_t>(2, [](std::span<std::int16_t> a) { RDSS(IN, a, 1, 700, 1, 3, 0); }),
+       {1, 2}},
+      {"an array of no element", scan_of(ramp_i4(300)),
+       reading<std::int32_t>(0, [](std::span<std::int32_t> a) { RDII(IN, a, 1, 300, 1, 3, 0); }),
+       {}},
   };
   run_read_rows(rows);
 }

@@ -841,4 +841,54 @@ TEST(ScanCopying, ForeignOrderScansAreCopiedInTheStampedOrder) {
   EXPECT_EQ(out_scans[1].data.size(), 3u * 512);
 }
 
+// An input that ends inside a scan ends the process while the scan is being
+// copied; the output keeps exactly the whole scans copied before it, also
+// when part of the cut scan had already reached the file.
+TEST(ScanCopyingDeathTest, AnInputCutInsideAScanLeavesTheOutputItsWholeScans) {
+  struct Row {
+    const char* name;
+    Order order;
+    std::size_t big;    // values of the two-byte scans
+    std::size_t cut;    // bytes missing at the end of the input
+  };
+  const Row rows[] = {
+      {"one byte short", Order::Native, 300, 1},
+      {"one byte short, foreign order", Order::Reverse, 300, 1},
+      {"the last data record missing", Order::Native, 300, 512},
+      {"a large scan cut after its first records", Order::Native, 256 * 900, 800 * 512},
+      {"a large foreign-order scan one byte short", Order::Reverse, 256 * 900, 1},
+  };
+  for (const Row& r : rows) {
+    scratch::Dir dir;
+    std::vector<std::uint8_t> file;
+    std::vector<std::int16_t> v(r.big);
+    for (std::size_t k = 0; k < v.size(); ++k) v[k] = static_cast<std::int16_t>(k % 30000);
+    std::vector<float> f(200, 0.5f);
+    scanfix::append_scan(file, ifg_header(300), v, r.order);
+    scanfix::append_scan(file, ifg_header(200), f, r.order);
+    scanfix::append_scan(file, ifg_header(300), v, r.order);
+    const auto whole = scanfix::split_scans(file);
+    file.resize(file.size() - r.cut);
+    scanfix::write_file(dir.file("in.scn"), file);
+    auto copy_all = [&] {
+      open_unit(IN, dir.file("in.scn"), FileKind::Records, false);
+      open_unit(OUT, dir.file("out.scn"), FileKind::Records, true);
+      std::int32_t cur = 1, ierr = 0, ieof = 0;
+      for (std::int32_t k = 1; k <= 3; ++k) {
+        SCNHDR h{};
+        GETHDR(IN, h, cur, k, ierr, ieof);
+        CPYSCN(IN, h, OUT);
+        ++cur;
+      }
+      std::exit(0);
+    };
+    EXPECT_EXIT(copy_all(), testing::ExitedWithCode(255), "^\\? ") << r.name;
+    const auto out = scanfix::split_scans(scanfix::read_file(dir.file("out.scn")));
+    ASSERT_EQ(out.size(), 2u) << r.name;
+    EXPECT_EQ(out[0].data.size(), whole[0].data.size()) << r.name;
+    EXPECT_EQ(scanfix::decode_values<std::int16_t>(out[0].data.data(), v.size(), Order::Native), v) << r.name;
+    EXPECT_EQ(scanfix::decode_values<float>(out[1].data.data(), 200, Order::Native), f) << r.name;
+  }
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "scanlib/scanfile/header.h"
 #include "scanlib/spectral/value.h"
 #include "scanlib/spectral/wavecorr.h"
+#include "support/routes.h"
 
 namespace {
 
@@ -202,7 +203,10 @@ struct ListRow {
 // Sorted lists of every kind of spacing over a grid of 200 points from 1000
 // with spacing 0.25: clusters inside, long gaps with no line near a point,
 // lines only below or only above the grid, lines on both sides of it.
-TEST(Synthesize, SameAsThePlainSumOverEveryWindow) {
+class SynthesizeRoute : public support::RouteTest {};
+INSTANTIATE_TEST_SUITE_P(Routes, SynthesizeRoute, ::testing::ValuesIn(support::ALL_ROUTES), support::route_name);
+
+TEST_P(SynthesizeRoute, SameAsThePlainSumOverEveryWindow) {
   std::mt19937 gen(11);
   auto spread = [&](double lo, double hi, int n) {
     std::uniform_real_distribution<double> u(lo, hi);
@@ -226,6 +230,7 @@ TEST(Synthesize, SameAsThePlainSumOverEveryWindow) {
       {"below, inside and above", 5,
        join({spread(0.0, 980.0, 300), spread(1010.0, 1011.0, 5), spread(1100.0, 2000.0, 300)}), IDENTITY},
       {"a bent wavenumber scale", 4, join({spread(980.0, 1070.0, 200)}), bent},
+      {"more lines in one window than are taken at once", 0, join({spread(1020.0, 1021.0, 1500)}), IDENTITY},
   };
   for (const ListRow& row : rows) {
     SCOPED_TRACE(row.what);

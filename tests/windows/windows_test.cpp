@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <limits>
 #include <random>
 #include <type_traits>
@@ -10,6 +12,7 @@
 #include "scanlib/kernels/kernels.h"
 #include "scanlib/spectral/kbtables.h"
 #include "scanlib/spectral/windows.h"
+#include "support/routes.h"
 
 namespace scanlib {
 namespace {
@@ -189,6 +192,95 @@ TEST(Sinhc, BranchesAndTheirJoin) {
   const Case cases[] = {{4.0f, std::sinh(2.0) / 2.0}, {100.0f, std::sinh(10.0) / 10.0},
                         {-4.0f, std::sin(2.0) / 2.0}, {-100.0f, std::sin(10.0) / 10.0}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(SINHC(c.z), static_cast<float>(c.expect)) << c.z;
+}
+
+
+// ---- many at once ----
+
+using ShapeFn = float (*)(float);
+constexpr ShapeFn SHAPES[6] = {ILSBOX, ILSKB1, ILSKB2, ILSKB3, ILSKB4, ILSKB5};
+
+bool same_bits(float a, float b) {
+  if (std::isnan(a) && std::isnan(b)) return true;
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Offsets over the line window of the synthetic spectra (out to the tenth
+// zero, about 11 resolutions), densely, plus the kernels' branch edges.
+std::vector<float> offsets() {
+  std::vector<float> v;
+  for (int i = -120000; i <= 120000; ++i) v.push_back(static_cast<float>(i) * 1e-4f);
+  for (float x : {1e-30f, 3e-4f, 1.0f, 100.0f, 1e10f, std::numeric_limits<float>::infinity(),
+                  std::numeric_limits<float>::quiet_NaN()})
+    v.push_back(x);
+  return v;
+}
+
+class ManyRoute : public support::RouteTest {};
+INSTANTIATE_TEST_SUITE_P(Routes, ManyRoute, ::testing::ValuesIn(support::ALL_ROUTES), support::route_name);
+
+// On every route the many-at-once forms give the bits of one at a time.
+TEST_P(ManyRoute, SameBitsAsOneAtATime) {
+  const std::vector<float> v = offsets();
+  std::vector<float> out(v.size());
+  for (std::int32_t code = -1; code <= 6; ++code) {
+    line_shapes(code, v, out);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const float want = code >= 0 && code <= 5 ? SHAPES[code](v[i]) : 0.0f;
+      ASSERT_TRUE(same_bits(out[i], want)) << "code " << code << " at " << v[i];
+    }
+  }
+  std::vector<float> z;
+  for (float e : {1e-5f, 2e-5f}) {
+    for (float x : {e, -e, std::nextafter(e, 0.0f), std::nextafter(e, 1.0f), -std::nextafter(e, 1.0f)}) z.push_back(x);
+  }
+  for (int i = -3000; i <= 3000; ++i) z.push_back(static_cast<float>(i) * 0.37f);
+  z.push_back(std::numeric_limits<float>::quiet_NaN());
+  z.push_back(-std::numeric_limits<float>::infinity());
+  std::vector<float> zo = z;
+  sinhc_many(zo, zo);  // in place
+  for (std::size_t i = 0; i < z.size(); ++i) ASSERT_TRUE(same_bits(zo[i], SINHC(z[i]))) << z[i];
+}
+
+// The line shapes as written down, with the platform's sine and hyperbolic
+// sine.
+float platform_sinhc(float z) {
+  const double zd = z;
+  if (z > 1e-5f) {
+    const double s = static_cast<float>(std::sqrt(zd));
+    return static_cast<float>(std::sinh(s) / s);
+  }
+  if (z < -1e-5f) {
+    const double s = std::sqrt(-zd);
+    return static_cast<float>(std::sin(s) / s);
+  }
+  return static_cast<float>(1.0 + zd * static_cast<double>(0.16666667f));
+}
+float platform_shape(int code, float v) {
+  const double x = static_cast<double>(3.1415927f) * static_cast<double>(v);
+  if (code == 0) return platform_sinhc(static_cast<float>(-(x * x)));
+  const double beta = KB_BETA[code - 1];
+  return static_cast<float>(static_cast<double>(platform_sinhc(static_cast<float>((beta - x) * (beta + x)))) *
+                            static_cast<double>(KB_ILSF[code - 1]));
+}
+
+// The library's sine and hyperbolic sine are within one ulp of double, as
+// are the platform's; each shape is rounded to a single real from a double
+// quotient, so the two can differ only where that quotient lies within
+// about 2^-29 of a single's rounding boundary, and then by one single-real
+// ulp. On these 240,000 offsets per shape no value differs.
+TEST(LineShapes, SameAsWithThePlatformSineAndHyperbolicSine) {
+  const std::vector<float> v = offsets();
+  long mismatches = 0;
+  for (int code = 0; code <= 5; ++code) {
+    for (float x : v) {
+      const float got = SHAPES[code](x), want = platform_shape(code, x);
+      if (same_bits(got, want)) continue;
+      ++mismatches;
+      ASSERT_EQ(std::nextafter(want, got), got) << "code " << code << " at " << x << ": more than one ulp";
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

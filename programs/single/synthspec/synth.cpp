@@ -3,6 +3,7 @@
 #include "programs/single/synthspec/synth.h"
 
 #include <algorithm>
+#include <array>
 
 #include "scanlib/spectral/value.h"
 #include "scanlib/spectral/wavecorr.h"
@@ -94,6 +95,11 @@ void synthesize(const scanlib::SCNHDR& ahdr, const Grid& g, std::span<const doub
   // again. On any other grid the mark moves only to a line in a window.
   const bool ascending = g.s > 0.0;
   const double below = -g.cutoff;
+  // The lines of a window are gathered, their line shapes taken BATCH at a
+  // time (the same values as one SCNILS each), and added in list order.
+  constexpr std::size_t BATCH = 512;
+  std::array<double, BATCH> offset;
+  std::array<float, BATCH> strength, shape;
   std::size_t m = 0;   // the start mark, as an element index
   for (std::size_t i = 0; i < npts; ++i) {
     const double x = static_cast<double>(i) * g.s + g.x1;
@@ -106,6 +112,15 @@ void synthesize(const scanlib::SCNHDR& ahdr, const Grid& g, std::span<const doub
     const double t = scanlib::TRUWV(cf, x);
     const double slope = scanlib::WVDRV(cf, t);
     float value = 0.0f;
+    std::size_t held = 0;
+    auto add_held = [&] {
+      scanlib::scan_line_shapes(ahdr, std::span<const double>(offset.data(), held),
+                                std::span<float>(shape.data(), held));
+      for (std::size_t j = 0; j < held; ++j)
+        value = static_cast<float>(static_cast<double>(value) +
+                                   (static_cast<double>(shape[j]) * slope) * static_cast<double>(strength[j]));
+      held = 0;
+    };
     bool in_window = false;
     for (std::size_t k = m; k < nlines; ++k) {
       const double d = pos[k] - x;
@@ -118,10 +133,11 @@ void synthesize(const scanlib::SCNHDR& ahdr, const Grid& g, std::span<const doub
         m = k;
         in_window = true;
       }
-      value = static_cast<float>(static_cast<double>(value) +
-                                 (static_cast<double>(scanlib::SCNILS(ahdr, d)) * slope) *
-                                     static_cast<double>(str[k]));
+      offset[held] = d;
+      strength[held] = str[k];
+      if (++held == BATCH) add_held();
     }
+    add_held();
     out[i] = value;
   }
 }

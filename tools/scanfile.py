@@ -32,8 +32,10 @@ data records. The header record holds words 1 to 128 one byte each (bytes
 0-127) and words 129 to 224 as signed 32-bit integers (bytes 128-511), least
 significant byte first when the QQBORD byte (byte 93) is 1, most significant
 first otherwise. Data records hold 256 two-byte integers (QQDTYP 0), 128
-four-byte integers (1, both in the scan's byte order) or 128 single reals (2,
-always least significant byte first); QQFLEN = (QQDSIZ - 1) / values per
+four-byte integers (1) or 128 single reals (2), all in the scan's byte order
+(the suite writes least significant byte first; single reals of a scan in
+the other order are reversed like four-byte integers, as the programs read
+them); QQFLEN = (QQDSIZ - 1) / values per
 record + 1, at least 1. A two-byte value v stands for v * 2^(QQDSCL - 15), a
 four-byte one for v * 2^(QQDSCL - 31). Complex data are (real, imaginary)
 pairs.
@@ -194,7 +196,7 @@ def decode(h, data):
     if typ == 1:
         f = 2.0 ** (h[QQDSCL] - 31)
         return [v * f for v in struct.unpack_from(order + "%di" % size, data)]
-    return list(struct.unpack_from("<%df" % size, data))
+    return list(struct.unpack_from(order + "%df" % size, data))
 
 
 def read_scans(path):
@@ -511,7 +513,7 @@ def make_ifg(path, nscans=4, npts=8192):
     scans = {d: interferogram(npts, nfft, dsig, centre, d) for d in (0, 1)}
     peak = max(abs(v) for d in scans for v in scans[d])
     scale = 30000.0 / peak
-    day0 = 739237                                # 2025-01-01 as a day number
+    day0 = 739237                                # 17 December 2024 as a day number
     nrec = (npts - 1) // 256 + 1
     try:
         f = open(path, "xb")

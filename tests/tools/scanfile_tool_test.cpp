@@ -127,6 +127,10 @@ TEST(ScanfileTool, ShowsEveryKindTypeOrderAndRepresentationOnItsOwnAxis) {
        one_scan(spectrum_header(1, 2), std::vector<float>{0.25f, -3.5f, 7.0f}),
        "scan 1: spectrum, single reals, imaginary part, 3 points, direction 0, frame 0, "
        "frequency 10000 to 10200 HZ, imaginary part -3.5 to 7"},
+      {"single reals in the reverse byte order, read as the programs read them",
+       one_scan(spectrum_header(1, 2), std::vector<float>{0.25f, -3.5f, 7.0f}, Order::Reverse),
+       "scan 1: spectrum, single reals, imaginary part, 3 points, direction 0, frame 0, "
+       "frequency 10000 to 10200 HZ, imaginary part -3.5 to 7"},
       {"values that are not numbers, on a falling axis", one_scan(falling_axis(), odd_values()),
        "scan 1: spectrum, single reals, real part, 5 points, direction 0, frame 0, "
        "wavenumber 100 to 96 CM^-1, real part -2 to 3 (2 not finite)"},

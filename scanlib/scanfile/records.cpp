@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 
 #include "scanlib/dialog/dates.h"
 #include "scanlib/dialog/textio.h"
@@ -98,9 +97,7 @@ inline std::int32_t scale_int(std::int32_t v, std::int32_t isc) {
 // Exponent sums of the dispatchers, held within the four-byte range: any
 // exponent beyond it scales every value to 0 or to an infinity alike.
 inline std::int32_t add_exp(std::int32_t a, std::int32_t b) {
-  const std::int64_t s = static_cast<std::int64_t>(a) + b;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      s, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return clamp_i4(static_cast<std::int64_t>(a) + b);
 }
 
 // 2**isc is a normal double exactly for these exponents; a product with it is

@@ -677,11 +677,10 @@ def main(argv):
     if len(argv) >= 2 and argv[1] in ("-h", "--help"):
         print(__doc__)
         return
-    if len(argv) < 2:
-        sys.stderr.write(__doc__)
-        sys.exit(2)
-    cmd, args, file = argv[1], argv[2:], None
+    cmd, args, file = (argv[1] if len(argv) > 1 else None), argv[2:], None
     try:
+        if cmd is None:
+            raise Usage("a sub-command is needed: show, plot or make-ifg (--help tells more)")
         if cmd not in COMMANDS:
             raise Usage("unknown command %s (show, plot or make-ifg; --help tells more)" % cmd)
         if "-h" in args or "--help" in args:

@@ -386,6 +386,7 @@ TEST(ScanfileTool, RefusesABadCommandLineInOneLine) {
       {{"plot", "s.ifg"},
        "scanfile.py: usage: scanfile.py plot FILE PICTURE [--scan N] [--part re|im|mag] "
        "[--lines N]\n"},
+      {{}, "scanfile.py: a sub-command is needed: show, plot or make-ifg (--help tells more)\n"},
       {{"draw", "s.ifg"},
        "scanfile.py: unknown command draw (show, plot or make-ifg; --help tells more)\n"},
   };

@@ -23,11 +23,11 @@ through scanlib), so that what this shows is what the programs really wrote.
       writes a new file of interferogram scans (--scans, default 4; two-byte
       integers, alternating forward and reverse direction) of --points
       samples each (default 8192, from 3 to 100000) of a broadband source
-      seen through five absorption lines. Like a real instrument, the samples do not fall
-      exactly on the zero path difference and the optics add a little
-      dispersion, differently in the two directions, so the interferograms
-      are not symmetric and a transform without phase correction leaves part
-      of the spectrum in the imaginary part.
+      seen through five absorption lines. Like a real instrument, the
+      samples do not fall exactly on the zero path difference and the optics
+      add a little dispersion, differently in the two directions, so the
+      interferograms are not symmetric and a transform without phase
+      correction leaves part of the spectrum in the imaginary part.
 
 --help after a sub-command tells how to use it. A command line the tool does
 not take is refused with one line on standard error and status 2; a file it
@@ -539,15 +539,6 @@ def interferogram(npts, nfft, dsig, centre, direction):
 DX_CM = 3.164e-5                     # the sample spacing: half a HeNe wavelength, in cm
 
 
-def grid(npts):
-    """The transform length of NPTS samples (twice them, to a power of two)
-    and the wavenumber step of its bins."""
-    nfft = 1
-    while nfft < 2 * npts:
-        nfft *= 2
-    return nfft, 1.0 / (nfft * DX_CM)
-
-
 # The sample counts make-ifg accepts: from the fewest whose bins reach the
 # source's band (two samples give bins at 0, 7901 and 15803 1/cm only, and an
 # interferogram of zeros) to the most that a program of the suite holds of
@@ -563,7 +554,10 @@ def stamp(day, ms):
 
 
 def make_ifg(path, nscans=4, npts=8192):
-    nfft, dsig = grid(npts)
+    nfft = 1
+    while nfft < 2 * npts:
+        nfft *= 2
+    dsig = 1.0 / (nfft * DX_CM)
     centre = npts // 4                           # short side before the centre
     scans = {d: interferogram(npts, nfft, dsig, centre, d) for d in (0, 1)}
     peak = max(abs(v) for d in scans for v in scans[d])

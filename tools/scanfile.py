@@ -9,19 +9,29 @@ through scanlib), so that what this shows is what the programs really wrote.
       Every column of the view spans the lowest to the highest value of the
       points that fall into it, so narrow lines show; the N deepest dips of
       a spectrum (default 5) are marked with ^ below the view and listed.
+      Of a file that ends inside a scan (a run that stopped while writing),
+      the whole scans before it; then one line on standard error says where
+      the file is cut, and the status is 1.
   scanfile.py plot FILE PICTURE [--scan N] [--part re|im|mag] [--lines N]
-      draws the same scan as a PNG picture on the header's own axis, marks
-      the N deepest dips of a spectrum (default 5, 0 for none) and prints
-      the picture's path; needs matplotlib (Debian's python3-matplotlib, see
-      tools/install-deps). Values that are not finite numbers are left out.
+      draws the scan that show would draw as a PNG picture on the header's
+      own axis, marks the N deepest dips of a spectrum (default 5, 0 for
+      none) and prints the picture's path; needs matplotlib (Debian's
+      python3-matplotlib, see tools/install-deps). Values that are not
+      finite numbers are left out. A file that ends inside a scan is
+      refused.
   scanfile.py make-ifg FILE [--scans N] [--points N]
-      writes N interferogram scans (two-byte integers, alternating forward and
-      reverse direction) of a broadband source seen through five absorption
-      lines. Like a real instrument, the samples do not fall exactly on the
-      zero path difference and the optics add a little dispersion, differently
-      in the two directions, so the interferograms are not symmetric and a
-      transform without phase correction leaves part of the spectrum in the
-      imaginary part.
+      writes a new file of interferogram scans (--scans, default 4; two-byte
+      integers, alternating forward and reverse direction) of --points
+      samples each (default 8192, from 3 to 100000) of a broadband source
+      seen through five absorption lines. Like a real instrument, the
+      samples do not fall exactly on the zero path difference and the optics
+      add a little dispersion, differently in the two directions, so the
+      interferograms are not symmetric and a transform without phase
+      correction leaves part of the spectrum in the imaginary part.
+
+--help after a sub-command tells how to use it. A command line the tool does
+not take is refused with one line on standard error and status 2; a file it
+cannot read, write or draw, with one line and status 1.
 
 Which part of a spectrum is shown: a scan that holds only the real or only
 the imaginary part shows what it holds; of a complex scan, the real part when
@@ -200,18 +210,25 @@ def decode(h, data):
 
 
 def read_scans(path):
-    """Every scan of the file at PATH; Refused when it is not a scan file."""
+    """(scans, cut): the whole scans of the file at PATH, and None, or when
+    the file ends inside a scan (a run that stopped while writing) the text
+    saying where. BadFile when it is no scan file."""
     try:
         with open(path, "rb") as f:
             blob = f.read()
     except OSError as e:
         raise BadFile("cannot be read (%s)" % (e.strerror or e))
-    if len(blob) % REC:
+    if len(blob) < REC:
+        # Not even one header record: nothing tells a cut scan file from any
+        # other short file.
         raise BadFile("not a scan file: its %d bytes are not a whole number of %d-byte records"
                       % (len(blob), REC))
     scans, pos = [], 0
     while pos < len(blob):
-        number = len(scans) + 1
+        number, start = len(scans) + 1, pos
+        if pos + REC > len(blob):
+            return scans, ("cut short in scan %d (which begins at byte %d): the file ends at "
+                           "byte %d, inside its header record" % (number, start, len(blob)))
         h = unpack_header(blob[pos:pos + REC])
         pos += REC
         why = check_header(h)
@@ -220,13 +237,14 @@ def read_scans(path):
                 raise BadFile("not a scan file: the first record is no scan header (%s)" % why)
             raise BadFile("not a whole scan file: record %d, where scan %d should begin, "
                           "is no scan header (%s)" % (pos // REC, number, why))
-        n, left = h[QQFLEN], (len(blob) - pos) // REC
-        if n > left:
-            raise BadFile("cut short: scan %d has %d data records, %d follow its header"
-                          % (number, n, left))
+        n, whole = h[QQFLEN], (len(blob) - pos) // REC
+        if n > whole:
+            return scans, ("cut short in scan %d (which begins at byte %d): the file ends at "
+                           "byte %d, with %d of its %d data records whole"
+                           % (number, start, len(blob), whole, n))
         scans.append(Scan(number, h, decode(h, blob[pos:pos + n * REC])))
         pos += n * REC
-    return scans
+    return scans, None
 
 
 # ------------------------------------------------------------- what it shows
@@ -354,13 +372,26 @@ def pick_scan(scans, number):
 
 
 def show(path, number=None, part=None, count=5):
-    scans = read_scans(path)
-    s = pick_scan(scans, number) if scans or number is not None else None
-    print("%s: %d scan%s" % (path, len(scans), "" if len(scans) == 1 else "s"))
+    """Lists the scans of the file at PATH and draws one. Of a file that ends
+    inside a scan, the whole scans before it; then BadFile says where it is
+    cut."""
+    scans, cut = read_scans(path)
+    if cut and number is not None and number > len(scans):
+        s = None                 # the scan asked for is the cut one, or lies past it
+    else:
+        s = pick_scan(scans, number) if scans or number is not None else None
+    print("%s: %d scan%s%s" % (path, len(scans), "" if len(scans) == 1 else "s",
+                               " before the cut" if cut else ""))
     for t in scans:
         print(summary(t))
-    if s is None:
-        return
+    if s is not None:
+        view(s, part, count)
+    if cut:
+        raise BadFile(cut)
+
+
+def view(s, part, count):
+    """The terminal view of scan S, with the COUNT deepest dips of a spectrum."""
     part = part or s.default_part()
     y = s.part(part)
     name, unit, x = s.axis()
@@ -393,7 +424,9 @@ def mathtext(unit):
 
 
 def plot(path, picture, number=None, part=None, count=5):
-    scans = read_scans(path)
+    scans, cut = read_scans(path)
+    if cut:
+        raise BadFile(cut)
     s = pick_scan(scans, number)
     part = part or s.default_part()
     name, unit, x = s.axis()
@@ -503,12 +536,28 @@ def interferogram(npts, nfft, dsig, centre, direction):
     return [ifg[(j - centre) % nfft] for j in range(npts)]
 
 
+DX_CM = 3.164e-5                     # the sample spacing: half a HeNe wavelength, in cm
+
+
+# The sample counts make-ifg accepts: from the fewest whose bins reach the
+# source's band (two samples give bins at 0, 7901 and 15803 1/cm only, and an
+# interferogram of zeros) to the most that a program of the suite holds of
+# one scan.
+MIN_POINTS = 3
+MAX_POINTS = 100000
+DAY_MS = 86400000
+
+
+def stamp(day, ms):
+    """(day number, milliseconds of day) of a time MS after the start of DAY."""
+    return day + ms // DAY_MS, ms % DAY_MS
+
+
 def make_ifg(path, nscans=4, npts=8192):
-    dx_cm = 3.164e-5                 # half a HeNe wavelength, in cm
     nfft = 1
     while nfft < 2 * npts:
         nfft *= 2
-    dsig = 1.0 / (nfft * dx_cm)
+    dsig = 1.0 / (nfft * DX_CM)
     centre = npts // 4                           # short side before the centre
     scans = {d: interferogram(npts, nfft, dsig, centre, d) for d in (0, 1)}
     peak = max(abs(v) for d in scans for v in scans[d])
@@ -529,13 +578,16 @@ def make_ifg(path, nscans=4, npts=8192):
                 noise = ((noise_seed >> 8) / 16777216.0 - 0.5) * 20.0
                 iv = int(round(v * scale + noise))
                 struct.pack_into("<h", data, 2 * j, max(-32768, min(32767, iv)))
-            ms = 3600000 * 21 + 45000 * s
+            # A scan every 45 s from 21:00, 30 s long, the file written 10 s
+            # after each; a long run goes on into the next days.
+            begin = 3600000 * 21 + 45000 * s
+            (bdy, bms), (edy, ems), (fdy, fms) = (stamp(day0, begin + t) for t in (0, 30000, 40000))
             words = {QQSYSV: 2, QQDTYP: 0, QQDKND: 0, QQDREP: 0, QQDYUN: 1, QQMOTN: s % 2,
                      QQGAN1: 1, QQGAN2: 1, QQGAN3: 1, QQISUN: 1, QQBORD: 1,
-                     QQFCDY: day0, QQFCMS: ms + 40000, QQFLEN: nrec, QQDSIZ: npts,
-                     QQDSCL: 0, QQSRCF: s // 2 + 1, QQIBDY: day0, QQIBMS: ms,
-                     QQIEDY: day0, QQIEMS: ms + 30000, QQIDUR: 30000, QQADDS: 1,
-                     QQADBT: 16, QQADRG: 10000000, QQISMP: int(round(dx_cm / 1e-10)),
+                     QQFCDY: fdy, QQFCMS: fms, QQFLEN: nrec, QQDSIZ: npts,
+                     QQDSCL: 0, QQSRCF: s // 2 + 1, QQIBDY: bdy, QQIBMS: bms,
+                     QQIEDY: edy, QQIEMS: ems, QQIDUR: 30000, QQADDS: 1,
+                     QQADBT: 16, QQADRG: 10000000, QQISMP: int(round(DX_CM / 1e-10)),
                      QQISLP: 1, QQIOFF: -centre, QQILEN: npts, QQICEN: centre}
             text = "DEMO BROADBAND SOURCE"
             for k, ch in enumerate(text.ljust(32)):
@@ -548,6 +600,20 @@ def make_ifg(path, nscans=4, npts=8192):
 
 # ------------------------------------------------------------- command line
 
+class Usage(Refused):
+    """A command line this tool does not take; refused with status 2."""
+
+
+def help_of(cmd):
+    """The paragraph of the text at the top that tells how to use CMD."""
+    lines = __doc__.splitlines()
+    first = next(k for k, line in enumerate(lines) if line.startswith("  scanfile.py %s " % cmd))
+    last = first + 1
+    while last < len(lines) and lines[last].startswith("      "):
+        last += 1
+    return "\n".join(lines[first:last])
+
+
 def options(args, names):
     """--name value pairs of ARGS for the option NAMES; the rest as given."""
     opts, rest = {}, []
@@ -555,64 +621,78 @@ def options(args, names):
     for a in it:
         if a.startswith("--"):
             if a[2:] not in names:
-                raise Refused("unknown option %s" % a)
+                raise Usage("unknown option %s" % a)
             try:
                 opts[a[2:]] = next(it)
             except StopIteration:
-                raise Refused("option %s needs a value" % a)
+                raise Usage("option %s needs a value" % a)
         else:
             rest.append(a)
     return opts, rest
 
 
-def number(opts, name, default):
+def number(opts, name, default, low=None, high=None):
+    """The whole number of option NAME, from LOW to HIGH when they are given."""
+    if name not in opts:
+        return default
     try:
-        return int(opts[name]) if name in opts else default
+        n = int(opts[name])
     except ValueError:
-        raise Refused("--%s needs a whole number, not %s" % (name, opts[name]))
+        raise Usage("--%s needs a whole number, not %s" % (name, opts[name]))
+    if (low is not None and n < low) or (high is not None and n > high):
+        bounds = "from %d up" % low if high is None else "from %d to %d" % (low, high)
+        raise Usage("--%s is a whole number %s, not %d" % (name, bounds, n))
+    return n
 
 
 def part_of(opts):
     p = opts.get("part")
     if p is not None and p not in PARTS:
-        raise Refused("--part is re, im or mag, not %s" % p)
+        raise Usage("--part is re, im or mag, not %s" % p)
     return p
+
+
+# Each sub-command: its options, how many names it takes, and what it does
+# with the options and the names.
+COMMANDS = {
+    "show": (("scan", "part", "lines"), 1,
+             lambda o, r: show(r[0], number(o, "scan", None), part_of(o),
+                               number(o, "lines", 5, 0))),
+    "plot": (("scan", "part", "lines"), 2,
+             lambda o, r: plot(r[0], r[1], number(o, "scan", None), part_of(o),
+                               number(o, "lines", 5, 0))),
+    "make-ifg": (("scans", "points"), 1,
+                 lambda o, r: make_ifg(r[0], number(o, "scans", 4, 1),
+                                       number(o, "points", 8192, MIN_POINTS, MAX_POINTS))),
+}
 
 
 def main(argv):
     if len(argv) >= 2 and argv[1] in ("-h", "--help"):
         print(__doc__)
         return
-    if len(argv) < 2:
-        sys.stderr.write(__doc__)
-        sys.exit(2)
-    cmd, args, file = argv[1], argv[2:], None
+    cmd, args, file = (argv[1] if len(argv) > 1 else None), argv[2:], None
     try:
-        if cmd == "show":
-            opts, rest = options(args, ("scan", "part", "lines"))
-            if len(rest) != 1:
-                raise Refused("usage: scanfile.py show FILE [--scan N] [--part re|im|mag] "
-                              "[--lines N]")
-            file = rest[0]
-            show(file, number(opts, "scan", None), part_of(opts), number(opts, "lines", 5))
-        elif cmd == "plot":
-            opts, rest = options(args, ("scan", "part", "lines"))
-            if len(rest) != 2:
-                raise Refused("usage: scanfile.py plot FILE PICTURE [--scan N] [--part re|im|mag] "
-                              "[--lines N]")
-            file = rest[0]
-            plot(file, rest[1], number(opts, "scan", None), part_of(opts), number(opts, "lines", 5))
-        elif cmd == "make-ifg":
-            opts, rest = options(args, ("scans", "points"))
-            if len(rest) != 1:
-                raise Refused("usage: scanfile.py make-ifg FILE [--scans N] [--points N]")
-            file = rest[0]
-            make_ifg(file, number(opts, "scans", 4), number(opts, "points", 8192))
-        else:
-            raise Refused("unknown command %s (show, plot or make-ifg; --help tells more)" % cmd)
+        if cmd is None:
+            raise Usage("a sub-command is needed: show, plot or make-ifg (--help tells more)")
+        if cmd not in COMMANDS:
+            raise Usage("unknown command %s (show, plot or make-ifg; --help tells more)" % cmd)
+        if "-h" in args or "--help" in args:
+            print(help_of(cmd))
+            return
+        names, count, run = COMMANDS[cmd]
+        opts, rest = options(args, names)
+        if len(rest) != count:
+            raise Usage("usage: " + help_of(cmd).splitlines()[0].strip())
+        file = rest[0]
+        run(opts, rest)
     except BadFile as e:
+        sys.stdout.flush()
         sys.stderr.write("scanfile.py: %s: %s\n" % (file, e))
         sys.exit(1)
+    except Usage as e:
+        sys.stderr.write("scanfile.py: %s\n" % e)
+        sys.exit(2)
     except Refused as e:
         sys.stderr.write("scanfile.py: %s\n" % e)
         sys.exit(1)

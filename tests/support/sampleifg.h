@@ -114,7 +114,7 @@ inline std::vector<std::uint8_t> file(int nscans = 1) {
   for (const auto& d : dirs)
     for (double v : d) peak = std::max(peak, std::fabs(v));
   const double scale = 30000.0 / peak;
-  constexpr std::int32_t DAY0 = 739237;   // 2025-01-01 as a day number
+  constexpr std::int32_t DAY0 = 739237;   // 17 December 2024 as a day number
 
   std::vector<std::uint8_t> f;
   for (int s = 0; s < nscans; ++s) {

@@ -2,12 +2,14 @@
 // byte-level reader. These tests give it files written by the tests' own
 // writer (every data type, both byte orders, every representation, both
 // kinds) and check that it finds the header's axis and the true values, that
-// it refuses what is not a scan file with one line and no traceback, and that
-// it draws a picture of any scan.
+// it refuses what is not a scan file and a bad command line with one line and
+// no traceback, that it shows the whole scans of a file cut short, and that it
+// draws a picture of any scan. make-ifg's sample is read back the same way.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -209,7 +211,7 @@ TEST(ScanfileTool, PartsAskedForAreShownOrRefused) {
       {{"show", "c.scn", "--part", "im"}, 0, "scan 1, imaginary part,"},
       {{"show", "r.scn", "--part", "im"}, 1,
        "scanfile.py: r.scn: scan 1 holds only the real part, not the imaginary part\n"},
-      {{"show", "r.scn", "--part", "xx"}, 1, "scanfile.py: --part is re, im or mag, not xx\n"},
+      {{"show", "r.scn", "--part", "xx"}, 2, "scanfile.py: --part is re, im or mag, not xx\n"},
       {{"show", "r.scn", "--scan", "2"}, 1, "scanfile.py: r.scn: holds 1 scan, no scan 2\n"},
   };
   for (const auto& c : cases) {
@@ -231,8 +233,6 @@ TEST(ScanfileTool, RefusesWhatIsNotAScanFileInOneLine) {
   bad_count[128 + 4 * (scanfix::W_FLEN - 129)] = 3;            // QQFLEN 3 for 300 values
   auto second_bad = good;
   second_bad.insert(second_bad.end(), 512, 'x');               // a text record after the scan
-  auto cut = good;
-  cut.resize(2 * 512);
   const std::string text = "This is a text file, not a scan file.\n";
   std::vector<std::uint8_t> text_records(1024, ' ');
   std::copy(text.begin(), text.end(), text_records.begin());
@@ -258,7 +258,6 @@ TEST(ScanfileTool, RefusesWhatIsNotAScanFileInOneLine) {
       {"junk after a good scan", second_bad,
        "scanfile.py: f.scn: not a whole scan file: record 4, where scan 2 should begin, is no "
        "scan header (data type QQDTYP is 120, not 0, 1 or 2)\n"},
-      {"cut short", cut, "scanfile.py: f.scn: cut short: scan 1 has 2 data records, 1 follow its header\n"},
   };
   scratch::Dir dir;
   for (const auto& c : cases) {
@@ -296,6 +295,147 @@ TEST(ScanfileTool, DrawsAPictureOfAnyScanOfAFile) {
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
   }
+}
+
+// A file cut inside its last scan (a run that stopped while writing): show
+// lists and draws the whole scans before the cut and ends with one line on
+// where the file is cut and status 1; plot refuses it with that line.
+TEST(ScanfileTool, ShowsTheWholeScansBeforeTheCutOfAFile) {
+  // Scan 1: 4 values in one data record (bytes 0-1023); scan 2: 300 values
+  // in two data records (bytes 1024-2559).
+  std::vector<std::uint8_t> whole =
+      one_scan(ifg_header(), std::vector<std::int16_t>{-16384, 0, 8192, 32767}, Order::Native, 1);
+  const auto second = one_scan(spectrum_header(0), std::vector<std::int16_t>(300, 100));
+  whole.insert(whole.end(), second.begin(), second.end());
+  ASSERT_EQ(whole.size(), 2560u);
+  const std::string scan1 =
+      "scan 1: interferogram, two-byte integers, real part, 4 points, direction 1, frame 7, "
+      "path difference -6.328e-05 to 3.164e-05 CM, value -1 to 1.99994, source 'LAMP'";
+
+  struct Case {
+    const char* what;
+    std::size_t size;   // where the file is cut
+    const char* first;  // the first line of the listing
+    const char* err;
+  };
+  const std::vector<Case> cases{
+      {"inside the header of the last scan", 1124, "f.scn: 1 scan before the cut",
+       "scanfile.py: f.scn: cut short in scan 2 (which begins at byte 1024): the file ends at "
+       "byte 1124, inside its header record\n"},
+      {"after the first of its two data records", 2048, "f.scn: 1 scan before the cut",
+       "scanfile.py: f.scn: cut short in scan 2 (which begins at byte 1024): the file ends at "
+       "byte 2048, with 1 of its 2 data records whole\n"},
+      {"inside its second data record", 2100, "f.scn: 1 scan before the cut",
+       "scanfile.py: f.scn: cut short in scan 2 (which begins at byte 1024): the file ends at "
+       "byte 2100, with 1 of its 2 data records whole\n"},
+      {"inside the data of the first scan", 700, "f.scn: 0 scans before the cut",
+       "scanfile.py: f.scn: cut short in scan 1 (which begins at byte 0): the file ends at "
+       "byte 700, with 0 of its 1 data records whole\n"},
+  };
+  scratch::Dir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scanfix::write_file(dir.file("f.scn"),
+                        std::vector<std::uint8_t>(whole.begin(), whole.begin() + c.size));
+    const child::Result r = tool(dir, {"show", "f.scn"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), c.first);
+    EXPECT_EQ(line_of(r.out, "scan 2"), "") << r.out;
+    const bool one = c.size > 1024;
+    EXPECT_EQ(line_of(r.out, "scan 1:"), one ? scan1 : "") << r.out;
+    EXPECT_EQ(line_of(r.out, "scan 1, value, by path difference in CM") != "", one) << r.out;
+
+    const child::Result p = tool(dir, {"plot", "f.scn", "f.png"});
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.err, c.err);
+    EXPECT_EQ(p.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("f.png")));
+  }
+  // The cut scan asked for: the listing, no view, the same line.
+  const child::Result r = tool(dir, {"show", "f.scn", "--scan", "1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "f.scn: 0 scans before the cut\n");
+  EXPECT_EQ(r.err, cases.back().err);
+}
+
+// A command line the tool does not take: one line on standard error, status
+// 2, nothing done.
+TEST(ScanfileTool, RefusesABadCommandLineInOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const std::vector<Case> cases{
+      {{"make-ifg", "s.ifg", "--points", "1"},
+       "scanfile.py: --points is a whole number from 3 to 100000, not 1\n"},
+      {{"make-ifg", "s.ifg", "--points", "2"},   // bins outside the source's band only
+       "scanfile.py: --points is a whole number from 3 to 100000, not 2\n"},
+      {{"make-ifg", "s.ifg", "--points", "100001"},
+       "scanfile.py: --points is a whole number from 3 to 100000, not 100001\n"},
+      {{"make-ifg", "s.ifg", "--scans", "-1"},
+       "scanfile.py: --scans is a whole number from 1 up, not -1\n"},
+      {{"make-ifg", "s.ifg", "--scans", "0"},
+       "scanfile.py: --scans is a whole number from 1 up, not 0\n"},
+      {{"make-ifg", "s.ifg", "--points", "8k"}, "scanfile.py: --points needs a whole number, not 8k\n"},
+      {{"make-ifg", "s.ifg", "--scans"}, "scanfile.py: option --scans needs a value\n"},
+      {{"make-ifg", "s.ifg", "--lines", "3"}, "scanfile.py: unknown option --lines\n"},
+      {{"make-ifg"}, "scanfile.py: usage: scanfile.py make-ifg FILE [--scans N] [--points N]\n"},
+      {{"show", "s.ifg", "--lines", "-1"},
+       "scanfile.py: --lines is a whole number from 0 up, not -1\n"},
+      {{"plot", "s.ifg"},
+       "scanfile.py: usage: scanfile.py plot FILE PICTURE [--scan N] [--part re|im|mag] "
+       "[--lines N]\n"},
+      {{}, "scanfile.py: a sub-command is needed: show, plot or make-ifg (--help tells more)\n"},
+      {{"draw", "s.ifg"},
+       "scanfile.py: unknown command draw (show, plot or make-ifg; --help tells more)\n"},
+  };
+  scratch::Dir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const child::Result r = tool(dir, c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("s.ifg")));
+  }
+}
+
+TEST(ScanfileTool, HelpAfterASubCommandTellsHowToUseIt) {
+  const std::vector<std::vector<std::string>> cases{
+      {"show", "--help"}, {"plot", "a.scn", "a.png", "-h"}, {"make-ifg", "new.ifg", "--help"}};
+  scratch::Dir dir;
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0]);
+    const child::Result r = tool(dir, args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("  scanfile.py " + args[0] + " FILE", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("scanfile.py", 3), std::string::npos) << "another sub-command's: " << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("new.ifg")));
+}
+
+// The fewest samples make-ifg takes, and a run long enough to pass midnight:
+// a scan every 45 s from 21:00, so scan 241 begins at 0:00 of the next day.
+TEST(ScanfileTool, MakesASampleAtTheFewestPointsAndPastMidnight) {
+  constexpr int QQFCDY = 129, QQFCMS = 130, QQDSIZ = 132, QQIBDY = 135, QQIBMS = 136,
+                QQIEDY = 137, QQIEMS = 138;
+  scratch::Dir dir;
+  const child::Result r = tool(dir, {"make-ifg", "s.ifg", "--scans", "241", "--points", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto scans = scanfix::split_scans(scanfix::read_file(dir.file("s.ifg")));
+  ASSERT_EQ(scans.size(), 241u);
+  EXPECT_EQ(word(scans[0].header, QQDSIZ), 3);
+  const Header& last = scans[239].header;   // 23:59:15 to 23:59:45, written 23:59:55
+  const Header& next = scans[240].header;
+  const int day = word(scans[0].header, QQIBDY);
+  EXPECT_EQ((std::vector<int>{word(last, QQIBDY), word(last, QQIBMS), word(last, QQIEDY),
+                              word(last, QQIEMS), word(last, QQFCDY), word(last, QQFCMS)}),
+            (std::vector<int>{day, 86355000, day, 86385000, day, 86395000}));
+  EXPECT_EQ((std::vector<int>{word(next, QQIBDY), word(next, QQIBMS), word(next, QQIEDY),
+                              word(next, QQIEMS), word(next, QQFCDY), word(next, QQFCMS)}),
+            (std::vector<int>{day + 1, 0, day + 1, 30000, day + 1, 40000}));
 }
 
 }  // namespace

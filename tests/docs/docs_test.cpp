@@ -34,6 +34,7 @@
 #include <cmath>
 #include <limits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -416,6 +417,98 @@ TEST(Manual, EveryMessageLineIsDocumented) {
     while (!t.empty() && t.front() == ' ') t.erase(t.begin());
     EXPECT_NE(all.find(t), std::string::npos) << '"' << t << "\" is on no page of the manual";
   }
+}
+
+// The literal pieces of a printf format: the text between its conversions
+// (%s, %d, %.*s), without the line end.
+std::vector<std::string> format_pieces(std::string f) {
+  static const std::regex conversion(R"(%[-0-9.*]*[sd]|\\r|\\n)");
+  std::vector<std::string> pieces;
+  std::sregex_token_iterator it(f.begin(), f.end(), conversion, -1), end;
+  for (; it != end; ++it) {
+    std::string p = *it;
+    while (!p.empty() && p.back() == ' ') p.pop_back();
+    while (!p.empty() && p.front() == ' ') p.erase(p.begin());
+    if (p.size() > 2) pieces.push_back(p);
+  }
+  return pieces;
+}
+
+// Every "? " report the runtime and the programs can write is on the page of
+// the common dialogue: the words of each failure, the kinds of statement the
+// second line names, and the reports of the internal checks, read from the
+// sources. So are the status numbers the runtime defines, in the six digits
+// an IOSTAT line shows them with.
+TEST(Manual, EveryReportAndStatusIsOnTheDialoguePage) {
+  const std::string page = read_text(fs::path(DOCS_DIR) / "dialogue.md");
+  struct Source {
+    const char* what;
+    std::regex re;
+    bool routine = false;   // the report begins with the name of a routine
+  };
+  const std::vector<Source> sources = {
+      // the words of a failure handed to the report
+      {"io_fail", std::regex(R"re(io_fail\(\s*[^,()]+,\s*"([^"]+)")re")},
+      // the reason of a faulty layout, after the words that begin its report
+      {"layout_fail", std::regex(R"re(layout_fail\(\s*[^,()]+,\s*"([^"]+)")re")},
+      {"layout words", std::regex(R"re(memcpy\(what,\s*"([^"]+)")re")},
+      // the report of a status the runtime has no words for
+      {"status words", std::regex(R"re(snprintf\(\s*text,[^"]*"([^"]+)")re")},
+      // the kind of statement, the last argument of every report
+      {"statement", std::regex(R"re((?:io_fail|io_fail_status|fail_status|layout_fail)\([^;]*,\s*"([^"]+)"\))re")},
+      {"statement", std::regex(R"re([A-Z_]+_STATEMENT = "([^"]+)")re")},
+      // the second line of every report
+      {"report lines", std::regex(R"re(snprintf\(\s*report,[^"]*"\? [^"]*\? ([^"]+)")re")},
+      // the internal checks, which write their line themselves
+      {"internal check", std::regex(R"re(fprintf\(\s*stderr,\s*"\? ([^"]+)")re"), true},
+  };
+  std::map<std::string, std::set<std::string>> found;   // piece -> where
+  std::string failure_words;
+  for (const char* area : {"programs", "scanlib"}) {
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(SOURCE_DIR) / area)) {
+      const std::string ext = e.path().extension().string();
+      if (ext != ".cpp" && ext != ".h") continue;
+      const std::string src = read_text(e.path());
+      const std::string file = e.path().filename().string();
+      for (const Source& s : sources)
+        for (std::sregex_iterator it(src.begin(), src.end(), s.re), end; it != end; ++it) {
+          std::string text = (*it)[1];
+          // A routine's name stands for whichever routine failed.
+          if (s.routine) text = std::regex_replace(text, std::regex("^(%s|[a-z_]+): "), "");
+          for (const std::string& p : format_pieces(text)) found[p].insert(file + " (" + s.what + ")");
+        }
+      // The words of the statuses the runtime names itself.
+      const auto at = src.find("const char* failure_words(int ios) {");
+      if (at != std::string::npos) failure_words = src.substr(at, src.find("\n}\n", at) - at);
+    }
+  }
+  ASSERT_FALSE(failure_words.empty()) << "the runtime's words for a failure were not found";
+  const std::regex named(R"re(return "([^"]+)";)re");
+  int words = 0;
+  for (std::sregex_iterator it(failure_words.begin(), failure_words.end(), named), end; it != end; ++it) {
+    found[(*it)[1]].insert("units.cpp (failure_words)");
+    ++words;
+  }
+  EXPECT_GE(words, 6);
+  EXPECT_GT(found.size(), 20u);
+  for (const auto& [piece, where] : found)
+    EXPECT_NE(page.find(piece), std::string::npos)
+        << '"' << piece << "\" (" << *where.begin() << ") is not on dialogue.md";
+
+  // The status numbers, as an IOSTAT line writes them (six digits), or as
+  // they stand when negative.
+  const std::string textio = read_text(fs::path(SOURCE_DIR) / "scanlib/dialog/textio.h");
+  const std::regex status(R"(inline constexpr int (IOS_[A-Z_]+) = (-?\d+);)");
+  int statuses = 0;
+  for (std::sregex_iterator it(textio.begin(), textio.end(), status), end; it != end; ++it) {
+    const int v = std::stoi((*it)[2]);
+    char shown[16];
+    std::snprintf(shown, sizeof shown, v < 0 ? "`%d`" : "`%06d`", v);
+    EXPECT_NE(page.find(shown), std::string::npos)
+        << (*it)[1] << " (" << shown << ") is not on dialogue.md";
+    ++statuses;
+  }
+  EXPECT_GE(statuses, 5);
 }
 
 // The scan file page's recipe for making an input file (a Python script)

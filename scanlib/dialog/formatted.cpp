@@ -411,4 +411,26 @@ int FormattedRead::finish() {
   return 0;
 }
 
+bool FormattedRead::rest_blank() const {
+  if (cut_) return false;
+  for (std::size_t i = col_; i < n_; ++i) {
+    if (line_[i] != ' ') return false;
+  }
+  return true;
+}
+
 }  // namespace scanlib::textio_detail
+
+namespace scanlib {
+
+int read_answer_status(int unit, std::span<char> text, bool& longer) {
+  static constexpr layout_for_input<std::span<char>&> ANSWER("A");
+  textio_detail::FormattedRead r(unit, ANSWER.table());
+  int ios = r.status();
+  if (ios == 0) ios = r.get(text);
+  if (ios != 0) return ios;
+  longer = !r.rest_blank();
+  return r.finish();
+}
+
+}  // namespace scanlib

@@ -422,15 +422,24 @@ bool FormattedRead::rest_blank() const {
 }  // namespace scanlib::textio_detail
 
 namespace scanlib {
+namespace {
 
-int read_answer_status(int unit, std::span<char> text, bool& longer) {
-  static constexpr layout_for_input<std::span<char>&> ANSWER("A");
-  textio_detail::FormattedRead r(unit, ANSWER.table());
+// The statement of an answer line, its layout made at the call as every
+// statement's is.
+int read_answer(int unit, const layout_for_input<std::span<char>&>& layout, std::span<char> text,
+                bool& longer) {
+  textio_detail::FormattedRead r(unit, layout.table());
   int ios = r.status();
   if (ios == 0) ios = r.get(text);
   if (ios != 0) return ios;
   longer = !r.rest_blank();
   return r.finish();
+}
+
+}  // namespace
+
+int read_answer_status(int unit, std::span<char> text, bool& longer) {
+  return read_answer(unit, "A", text, longer);
 }
 
 }  // namespace scanlib

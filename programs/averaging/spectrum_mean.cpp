@@ -62,12 +62,12 @@ void open_files(const Texts& tx) {
   Name fname;
   std::int32_t ierr = 0;
   scanlib::PROMPT(ASK_INPUT);
-  scanlib::GETLIN(fname);
-  scanlib::OPFINP(INPUT_UNIT, text(fname), ierr);
+  scanlib::GETLIN(fname, ierr);
+  if (ierr == 0) scanlib::OPFINP(INPUT_UNIT, text(fname), ierr);
   scanlib::ERRSTP(ierr, tx.input);
   scanlib::PROMPT(ASK_AVERAGE);
-  scanlib::GETLIN(fname);
-  scanlib::OPFOUT(AVERAGE_UNIT, text(fname), ierr);
+  scanlib::GETLIN(fname, ierr);
+  if (ierr == 0) scanlib::OPFOUT(AVERAGE_UNIT, text(fname), ierr);
   scanlib::ERRSTP(ierr, tx.average);
 }
 

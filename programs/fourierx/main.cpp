@@ -185,12 +185,12 @@ int main() {
 
   scanlib::BLKLIN(1);
   scanlib::PROMPT(ASK_INPUT);
-  scanlib::GETLIN(fname);
-  scanlib::OPFINP(INPUT_UNIT, scanlib::text_of(fname), ierr);
+  scanlib::GETLIN(fname, ierr);
+  if (ierr == 0) scanlib::OPFINP(INPUT_UNIT, scanlib::text_of(fname), ierr);
   scanlib::ERRSTP(ierr, "FOURIERX 01> - ? INPUT FILE");
   scanlib::PROMPT(ASK_OUTPUT);
-  scanlib::GETLIN(fname);
-  scanlib::OPFOUT(OUTPUT_UNIT, scanlib::text_of(fname), ierr);
+  scanlib::GETLIN(fname, ierr);
+  if (ierr == 0) scanlib::OPFOUT(OUTPUT_UNIT, scanlib::text_of(fname), ierr);
   scanlib::ERRSTP(ierr, "FOURIERX 02> - ? OUTPUT FILE");
 
   // The run-wide state: the settings, fixed once the dialogue has accepted

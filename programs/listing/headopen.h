@@ -37,12 +37,12 @@ inline void open_files(std::string_view ask_input, std::string_view ask_print,
   std::int32_t ierr = 0;
   scanlib::BLKLIN(1);
   scanlib::PROMPT(ask_input);
-  scanlib::GETLIN(input);
-  scanlib::OPFINP(INPUT_UNIT, text(input), ierr);
+  scanlib::GETLIN(input, ierr);
+  if (ierr == 0) scanlib::OPFINP(INPUT_UNIT, text(input), ierr);
   scanlib::ERRSTP(ierr, msg_input);
   scanlib::PROMPT(ask_print);
-  scanlib::GETLIN(print);
-  scanlib::OPTOUT(PRINT_UNIT, text(print), ierr);
+  scanlib::GETLIN(print, ierr);
+  if (ierr == 0) scanlib::OPTOUT(PRINT_UNIT, text(print), ierr);
   scanlib::ERRSTP(ierr, msg_print);
   stamp.fill(' ');
   scanlib::DTMSTR(stamp);

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
 
 namespace single {
@@ -19,6 +20,17 @@ int read_line_status(std::span<char> text) {
 
 void read_line(std::span<char> text) {
   if (read_line_status(text) != 0) scanlib::stop_run(STOP_OK);
+}
+
+int read_name_status(std::span<char> name) {
+  bool longer = false;
+  const int ios = scanlib::read_answer_status(scanlib::CONSOLE_IN, name, longer);
+  if (ios == 0 && longer) scanlib::ERRSTP(1, scanlib::long_answer_text(" ", name.size()));
+  return ios;
+}
+
+void read_name(std::span<char> name) {
+  if (read_name_status(name) != 0) scanlib::stop_run(STOP_OK);
 }
 
 bool read_range(std::string_view range_prompt, std::string_view from_to_prompt, double& from,

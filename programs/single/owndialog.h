@@ -1,13 +1,15 @@
 // owndialog.h - the dialogue of their own that the single-spectrum programs
 // share: fixed-layout prompts, names read as plain lines, numbers read
-// free-format, no checks on the answers, and the closing text " *OK".
+// free-format, no checks on the answers but a name's length, and the
+// closing text " *OK".
 //
 // Whatever the question, the end of the console input or a read that fails
 // ends the run at once with " *OK" and status 0: that is how an operator
 // leaves these programs (read_line_status alone leaves the ending to its
-// caller). Fatal faults after the dialogue go through the
-// library's ERRSTP with the program's own text (one that begins with a
-// blank, so the console shows " # ERROR ...").
+// caller). A name longer than the program keeps, and the fatal faults
+// after the dialogue, go through the library's ERRSTP with the program's
+// own text (one that begins with a blank, so the console shows
+// " # ERROR ...").
 #pragma once
 
 #include <array>
@@ -38,13 +40,21 @@ void ask(std::string_view prompt);
 void say(std::string_view line);
 
 // One line with layout A into TEXT: its first LEN(TEXT) characters, a
-// shorter line padded with blanks.
+// shorter line padded with blanks, the rest discarded (a letter answer
+// takes its first character).
 void read_line(std::span<char> text);
 
 // One line with layout A into TEXT, as read_line, but the read's status is
 // returned (0, or the end of the input, or a failed read) and the run goes
 // on: for the programs that end or retry in their own way.
 int read_line_status(std::span<char> text);
+
+// A file name: read_line and read_line_status for names. A line that holds
+// more than NAME keeps (anything but blanks after its first LEN(NAME)
+// columns) would name another file: the run ends at once through ERRSTP
+// with " ANSWER LONGER THAN nn CHARACTERS", nn being LEN(NAME).
+void read_name(std::span<char> name);
+int read_name_status(std::span<char> name);
 
 // The optional wavenumber range: asks RANGE_PROMPT (a Y/N answer); on Y or
 // y asks FROM_TO_PROMPT and reads FROM and TO. True when a range was given.

@@ -4,7 +4,9 @@
 
 #include "scanlib/dialog/dialog.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "scanlib/dialog/textio.h"
 
@@ -34,11 +36,30 @@ void BLKLIN(std::int32_t n) {
 
 void NEWPAG(std::int32_t iunit) { write_fmt(iunit, "1X,A", "\f"); }
 
-void GETLIN(std::span<char> text) { read_fmt(CONSOLE_IN, "A", text); }
+void GETLIN(std::span<char> text, std::int32_t& ierr) {
+  bool longer = false;
+  if (int ios = read_answer_status(CONSOLE_IN, text, longer)) io_fail_status(CONSOLE_IN, ios, "formatted READ");
+  ierr = longer ? 1 : 0;
+  if (ierr != 0) PUTMSG(long_answer_text("GETLIN   01> - ", text.size()));
+}
+
+std::string_view long_answer_text(std::string_view head, std::size_t len) {
+  static constexpr std::string_view before = "ANSWER LONGER THAN ";
+  static constexpr std::string_view after = " CHARACTERS";
+  static std::array<char, 96> text;
+  head = head.substr(0, 40);
+  char* p = std::copy(head.begin(), head.end(), text.data());
+  p = std::copy(before.begin(), before.end(), p);
+  p = std::to_chars(p, text.data() + text.size(), len).ptr;
+  p = std::copy(after.begin(), after.end(), p);
+  return {text.data(), static_cast<std::size_t>(p - text.data())};
+}
 
 void GETABR(std::string_view list, std::int32_t& ipos, std::int32_t& ierr) {
+  // Only the first character counts: the line is read as any line with
+  // layout A, whatever its length.
   std::array<char, 1> answer;
-  GETLIN(answer);
+  read_fmt(CONSOLE_IN, "A", answer);
   UPCASE(answer);
   std::size_t i = list.find(answer[0]);
   if (i != std::string_view::npos) {
@@ -89,7 +110,8 @@ void get_numbers(Memory<T>& mem, const Messages& msg, std::int32_t icnt, T& x1, 
     return;
   }
   std::array<char, 64> line;
-  GETLIN(line);
+  GETLIN(line, ierr);
+  if (ierr != 0) return;
   UPCASE(line);
   // The examined text is the line up to its last non-blank and one comma,
   // so the line's end always ends the last entry.

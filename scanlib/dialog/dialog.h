@@ -71,11 +71,23 @@ void NEWPAG(std::int32_t iunit);
 // ---- Answers --------------------------------------------------------------
 
 // One console line into TEXT: its first LEN(TEXT) characters, a shorter line
-// padded with blanks, the rest of a longer line discarded.
-void GETLIN(std::span<char> text);
+// padded with blanks, and IERR = 0. A line that holds more than TEXT keeps,
+// anything but blanks after its first LEN(TEXT) columns, would name another
+// file or other numbers than the ones typed: it is refused with IERR = 1 and
+// the message "GETLIN   01> - ANSWER LONGER THAN " LEN(TEXT) " CHARACTERS"
+// (TEXT then holds the line's first LEN(TEXT) characters). The line is
+// consumed either way.
+void GETLIN(std::span<char> text, std::int32_t& ierr);
+
+// The words that refuse an answer holding more than the LEN characters its
+// text keeps: HEAD, then "ANSWER LONGER THAN ", LEN in digits and
+// " CHARACTERS" (HEAD cut to 40 characters). The text lives in storage of
+// the routine's own until its next call.
+std::string_view long_answer_text(std::string_view head, std::size_t len);
 
 // Letter answer. Reads one line; only its first character counts (an empty
-// line gives a blank), upper-cased. IPOS = its position (from 1) in LIST,
+// line gives a blank) and the rest is discarded whatever it holds, so a
+// letter answer is never refused for its length; upper-cased. IPOS = its position (from 1) in LIST,
 // the allowed upper-case letters, and IERR = 0. A character not in LIST:
 // IPOS = LEN(LIST) + 1, IERR = 1, message "GETABR   01> - ENTRY NOT
 // RECOGNIZED". There is no default answer.
@@ -88,7 +100,9 @@ void GETABR(std::string_view list, std::int32_t& ipos, std::int32_t& ierr);
 std::int32_t ASKABR(std::string_view prompt, std::string_view list, std::string_view errmsg);
 
 // Number answer of ICNT (1 to 3) four-byte integers. Reads one line of 64
-// characters, upper-cased, and splits it at every comma; the line's end
+// characters with GETLIN (a longer line is refused there: IERR = 1 after
+// GETLIN's message, nothing examined, no output touched), upper-cased, and
+// splits it at every comma; the line's end
 // closes the last entry, so an empty line holds one empty entry. An entry
 // that is empty or begins with "U" is not given; any other entry is read
 // with layout BN,I12 (blanks ignored, an entry of blanks only is a given 0).

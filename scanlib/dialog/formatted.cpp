@@ -411,4 +411,35 @@ int FormattedRead::finish() {
   return 0;
 }
 
+bool FormattedRead::rest_blank() const {
+  if (cut_) return false;
+  for (std::size_t i = col_; i < n_; ++i) {
+    if (line_[i] != ' ') return false;
+  }
+  return true;
+}
+
 }  // namespace scanlib::textio_detail
+
+namespace scanlib {
+namespace {
+
+// The statement of an answer line, its layout made at the call as every
+// statement's is.
+int read_answer(int unit, const layout_for_input<std::span<char>&>& layout, std::span<char> text,
+                bool& longer) {
+  textio_detail::FormattedRead r(unit, layout.table());
+  int ios = r.status();
+  if (ios == 0) ios = r.get(text);
+  if (ios != 0) return ios;
+  longer = !r.rest_blank();
+  return r.finish();
+}
+
+}  // namespace
+
+int read_answer_status(int unit, std::span<char> text, bool& longer) {
+  return read_answer(unit, "A", text, longer);
+}
+
+}  // namespace scanlib

@@ -305,6 +305,9 @@ class FormattedRead {
   int get(float& v);
   int get(double& v);
   int finish();
+  // Nothing but blanks stands on the line after the columns read so far,
+  // and the line was kept whole.
+  bool rest_blank() const;
 
  private:
   const layout::Item* next_data();
@@ -470,6 +473,15 @@ template <class... T>
 int read_fmt(std::string_view text, const layout_for_input<T&&...>& layout, T&&... values) {
   return textio_detail::read_from(text, layout.table(), static_cast<T&&>(values)...);
 }
+
+// One answer line: read as read_fmt_status(unit, "A", text) reads it (the
+// first LEN(TEXT) characters of the line, a shorter line padded with
+// blanks, the whole line consumed), with LONGER set when the line held more
+// than TEXT keeps: a character other than a blank after its first LEN(TEXT)
+// columns, or more columns than an input line is kept with (the columns
+// lost count as characters). Returns the read's status; LONGER is set only
+// when the read succeeds.
+int read_answer_status(int unit, std::span<char> text, bool& longer);
 
 // Free-format (list) write and read.
 template <class... T>

@@ -178,8 +178,9 @@ TEST(Console, NumberAnswers) {
            {{"getnum", "1"}, "-12\r\n", nums(-12, 0, 0, 0, 0, 0, 0)},
            // The line is 64 columns: the last entry ends at column 64 ...
            {{"getnum", "2"}, u62 + ",7\n", nums(0, 1, 7, 0, 0, 0, 0)},
-           // ... and what stands beyond it is not read.
-           {{"getnum", "2"}, u62 + "U,7\n", nums(0, 1, 0, 1, 0, 0, 0)},
+           // ... and a line with more than that is refused unread.
+           {{"getnum", "2"}, u62 + "U,7\n",
+            " #GETLIN   01> - ANSWER LONGER THAN 64 CHARACTERS\r\n" + nums(U, U, U, U, U, U, 1)},
            {{"getnum", "0"}, "", M01 + nums(U, U, U, U, U, U, 1)},
            {{"getnum", "4"}, "", M01 + nums(U, U, U, U, U, U, 1)},
        }) {
@@ -221,8 +222,56 @@ TEST(Console, RealNumberAnswers) {
 }
 
 TEST(Console, LinesOfTheConsoleInput) {
-  Outcome r = drive({"getlin", "12", "getlin", "3", "getlin", "12"}, "a\tb\r\nlonger line\nlast");
+  Outcome r = drive({"getlin", "12", "getlin", "3", "getlin", "12"}, "a\tb\r\nlon   \nlast");
   EXPECT_EQ(r.out, "=[a       b   ]\r\n=[lon]\r\n=[last        ]\r\n");
+}
+
+// An answer is refused when anything but blanks stands beyond the columns
+// its text keeps: cut, it would name another file or other numbers. The
+// line is consumed either way, so the next answer reads the next line.
+TEST(Console, AnswersLongerThanTheirText) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input, out;
+  };
+  const std::string name64 = std::string(60, 'n') + ".scn";
+  const std::string long64 = " #GETLIN   01> - ANSWER LONGER THAN 64 CHARACTERS\r\n";
+  const std::string next = "=[next]\r\n";
+  const Row rows[] = {
+      {"a name of exactly the length", {"getlin", "64", "getlin", "4"}, name64 + "\nnext\n",
+       "=[" + name64 + "]\r\n" + next},
+      {"the length followed by blanks only", {"getlin", "64", "getlin", "4"},
+       name64 + "      \r\nnext\n", "=[" + name64 + "]\r\n" + next},
+      {"the length followed by a tab", {"getlin", "64", "getlin", "4"}, name64 + "\t\nnext\n",
+       "=[" + name64 + "]\r\n" + next},
+      {"one character past the length", {"getlin", "64", "getlin", "4"}, name64 + "x\nnext\n",
+       long64 + "=[" + name64 + "]   1\r\n" + next},
+      {"a character far past the length", {"getlin", "64", "getlin", "4"},
+       name64 + std::string(200, ' ') + "x\nnext\n", long64 + "=[" + name64 + "]   1\r\n" + next},
+      {"the limit is the text's own length", {"getlin", "5"}, "abcdef\n",
+       " #GETLIN   01> - ANSWER LONGER THAN 5 CHARACTERS\r\n=[abcde]   1\r\n"},
+      // A line longer than the runtime keeps whole has lost columns that
+      // cannot be shown blank.
+      {"a line beyond the columns kept", {"getlin", "64", "getlin", "4"},
+       name64 + std::string(70000, ' ') + "\nnext\n", long64 + "=[" + name64 + "]   1\r\n" + next},
+      // 1 to the end: cut at 64 columns, "1," and 62 blanks read as 1 and 0.
+      {"a number answer", {"getnum", "2", "getnum", "1"}, "1," + std::string(62, ' ') + "1\n5\n",
+       long64 + nums(U, U, U, U, U, U, 1) + nums(5, 0, 0, 0, 0, 0, 0)},
+      {"a number answer of 64 columns and blanks", {"getnum", "2"},
+       std::string(62, 'U') + ",7   \n", nums(0, 1, 7, 0, 0, 0, 0)},
+      {"a real answer", {"getdbl", "1"}, std::string(64, '1') + "2\n",
+       long64 + reals(U, U, U, U, U, U, 1)},
+      {"a letter answer keeps its first character", {"getabr", "YN"},
+       "y" + std::string(200, 'x') + "\n", "=   1   0\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Outcome r = drive(row.args, row.input);
+    EXPECT_EQ(r.out, row.out);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+  }
 }
 
 // File opening, seen from the console: the message lines of a refused open

@@ -53,8 +53,14 @@ int main(int argc, char** argv) {
       std::array<char, 256> buf;
       std::size_t n = static_cast<std::size_t>(num(arg()));
       std::span<char> text(buf.data(), n);
-      GETLIN(text);
-      write_fmt(CONSOLE_OUT, "\"=[\",A,\"]\"", std::string_view(text.data(), text.size()));
+      std::int32_t ierr = -99;
+      GETLIN(text, ierr);
+      // The flag follows the text only when it is not 0.
+      if (ierr == 0) {
+        write_fmt(CONSOLE_OUT, "\"=[\",A,\"]\"", std::string_view(text.data(), text.size()));
+      } else {
+        write_fmt(CONSOLE_OUT, "\"=[\",A,\"]\",I4", std::string_view(text.data(), text.size()), ierr);
+      }
     } else if (cmd == "getabr") {
       std::int32_t ipos = -99, ierr = -99;
       GETABR(arg(), ipos, ierr);

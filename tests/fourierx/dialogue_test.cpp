@@ -37,12 +37,18 @@ struct Row {
   std::string out;
 };
 
-void check(const Row& row) {
-  SCOPED_TRACE(row.what);
-  console::Folder dir;
+// The input of every run: one interferogram of 64 two-byte samples.
+std::vector<std::uint8_t> in_file() {
   std::vector<std::uint8_t> file;
   scanfix::append_scan(file, ifg_header(64, 20, 1), as_i2(ifg_values(64, 20), 0),
                        scanfix::Order::Native);
+  return file;
+}
+
+void check(const Row& row) {
+  SCOPED_TRACE(row.what);
+  console::Folder dir;
+  const std::vector<std::uint8_t> file = in_file();
   dir.put("in.scn", file);
   dir.put("exists.scn", std::string_view("keep me"));
   const console::Result r = dir.run("fourierx", runs::typed(row.answers));
@@ -189,13 +195,53 @@ TEST(FourierxDialogue, ScanRange) {
   for (const Row& row : rows) check(row);
 }
 
+// Answers holding more than the 64 characters a name or a number line keeps
+// are refused: cut, they would name another file or mean other numbers.
+TEST(FourierxDialogue, AnswersLongerThanTheirText) {
+  const std::string near = std::string(60, 'a') + ".scn";   // 64 characters
+  const std::string other = std::string(60, 'b') + ".scn";
+  const std::string_view too_long = "GETLIN   01> - ANSWER LONGER THAN 64 CHARACTERS";
+  struct LongRow {
+    const char* what;
+    std::vector<std::string> answers;
+    std::string out;
+    std::vector<std::string> files;   // the folder afterwards, sorted
+  };
+  const LongRow rows[] = {
+      {"an input name whose first 64 characters name a file", with({{1, near + ".bak"}}),
+       fails_at(1, {too_long, "FOURIERX 01> - ? INPUT FILE"}), {near, "in.scn"}},
+      {"an input name of exactly 64 characters", with({{1, near}}), PASSES, {near, "in.scn", "out.scn"}},
+      {"an input name of 64 characters and blanks", with({{1, near + "   "}}), PASSES,
+       {near, "in.scn", "out.scn"}},
+      {"an output name of 70 characters creates nothing", with({{2, other + "xxxxxx"}}),
+       fails_at(2, {too_long, "FOURIERX 02> - ? OUTPUT FILE"}), {near, "in.scn"}},
+      {"an output name of exactly 64 characters", with({{2, other}}), PASSES, {near, other, "in.scn"}},
+      {"a wavenumber range", with({{9, "1000," + std::string(58, ' ') + "2000"}}),
+       fails_at(9, {too_long, "FOURIERX 09> - ? WAVENUMBER RANGE"}), {near, "in.scn", "out.scn"}},
+      {"a scan range", with({{14, "1," + std::string(62, ' ') + "1"}}),
+       fails_at(14, {too_long, "FOURIERX 14> - ? SCAN RANGE"}), {near, "in.scn", "out.scn"}},
+      {"a letter answer keeps its first character", with({{3, "N" + std::string(100, 'x')}}), PASSES,
+       {near, "in.scn", "out.scn"}},
+  };
+  for (const LongRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    console::Folder dir;
+    const std::vector<std::uint8_t> file = in_file();
+    dir.put("in.scn", file);
+    dir.put(near, file);
+    const console::Result r = dir.run("fourierx", runs::typed(row.answers));
+    EXPECT_TRUE(console::same_bytes(row.out, r.out));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.files(), row.files);
+  }
+}
+
 // The console input ends before the dialogue does: the unhandled input
 // failure of the text runtime, not a stop.
 TEST(FourierxDialogue, ConsoleInputEnds) {
   console::Folder dir;
-  std::vector<std::uint8_t> file;
-  scanfix::append_scan(file, ifg_header(64, 20, 1), as_i2(ifg_values(64, 20), 0),
-                       scanfix::Order::Native);
+  const std::vector<std::uint8_t> file = in_file();
   dir.put("in.scn", file);
   const console::Result r = dir.run("fourierx", console::answers({"in.scn", "out.scn", "Y", "S"}));
   EXPECT_TRUE(console::same_bytes(shown(5), r.out));

@@ -11,6 +11,8 @@
 // its last non-blank):
 //   - an entry count outside 1..3 is refused with message 01, no line read
 //     and no output touched; a bad entry (message 02) touches no output;
+//   - a line with anything but blanks past its 64th column is refused with
+//     GETLIN's message alone and touches no output;
 //   - otherwise all six outputs are set, the error flag is 1 exactly when the
 //     entries do not number ICNT (message 03), each flag of a position the
 //     line reached says whether its entry was left out (empty or "U..."),
@@ -31,9 +33,9 @@ namespace {
 
 using namespace scanlib;
 
-// The 64 columns GETLIN keeps of LINE: carriage returns dropped, tabs
-// expanded to the next multiple of 8, blanks after the end.
-std::string columns(const std::string& line) {
+// The columns of LINE: carriage returns dropped, tabs expanded to the next
+// multiple of 8.
+std::string expanded(const std::string& line) {
   std::string c;
   for (char ch : line) {
     if (ch == '\r') continue;
@@ -44,6 +46,19 @@ std::string columns(const std::string& line) {
     }
     c += ch;
   }
+  return c;
+}
+
+// Something other than a blank stands past the 64 columns a number answer
+// keeps: GETLIN refuses the line.
+bool longer_than_64(const std::string& line) {
+  const std::string c = expanded(line);
+  return c.size() > 64 && c.find_first_not_of(' ', 64) != std::string::npos;
+}
+
+// The 64 columns GETLIN keeps of LINE, blanks after the end.
+std::string columns(const std::string& line) {
+  std::string c = expanded(line);
   c.resize(64, ' ');
   for (char& ch : c)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
@@ -107,6 +122,11 @@ void number_answer(const char* tag, std::int32_t icnt, const std::string& line, 
                     m03 = std::string(tag) + "   03>";
   if (icnt < 1 || icnt > 3) {
     FUZZ_CHECK(ierr == 1 && has(console, m01.c_str()) && o.same(before));
+    return;
+  }
+  if (longer_than_64(line)) {
+    FUZZ_CHECK(ierr == 1 && has(console, "GETLIN   01> - ANSWER LONGER THAN 64 CHARACTERS") &&
+               !has(console, m02.c_str()) && !has(console, m03.c_str()) && o.same(before));
     return;
   }
   if (has(console, m02.c_str())) {

@@ -371,6 +371,17 @@ TEST(PeakpickConsole, Faults) {
       {.what = "input ends at the mode: the list is already created",
        .answers = {"peaks.scn", "table.txt", "peaks.txt"}, .out = ASKED + EOF_EXIT, .list = none},
 
+      // A name holding more than the 64 characters kept is refused at once,
+      // before any file is opened; a letter answer keeps its first character.
+      {.what = "a positions file name longer than 64 characters",
+       .answers = run("peaks.scn", "table.txt" + std::string(55, ' ') + "x", "T"),
+       .out = ASK_SPECTRUM + ASK_POSITIONS + fatal(" ANSWER LONGER THAN 64 CHARACTERS"), .list = std::nullopt},
+      {.what = "a list name longer than 64 characters",
+       .answers = {"peaks.scn", "table.txt", "peaks.txt" + std::string(56, 'x'), "T"},
+       .out = START + fatal(" ANSWER LONGER THAN 64 CHARACTERS"), .list = std::nullopt},
+      {.what = "a mode answer with a long tail", .answers = run("peaks.scn", "table.txt", "T" + std::string(100, 'x')),
+       .out = ASKED + TABLE_CONSOLE + OK, .list = TABLE_FOUND},
+
       // Text files the program does not check.
       {.what = "the positions file does not exist", .answers = run("peaks.scn", "nofile.txt", "T"),
        .out = START, .list = std::nullopt, .status = 255},

@@ -19,6 +19,10 @@ TEST(PickrecsConsole, Runs) {
        {"in.scn", " QUIT", "0,0", "QUIT"}, START + ASK_RNG + ASK_OUT + OK, {{"QUIT", {}}}},
       {"more letters make a file name", {"in.scn", "QUITS", "0,0", "QUIT"},
        START + ASK_RNG + ASK_OUT + OK, {{"QUITS", {}}}},
+      // Cut at 64 columns this answer would read as QUIT.
+      {"a letter past the 64th column refuses the answer", {"in.scn", "QUIT" + std::string(60, ' ') + "S"},
+       START + msg("GETLIN   01> - ANSWER LONGER THAN 64 CHARACTERS") + msg("PICKRECS 02> - OUTPUT FILE") + ERROR,
+       {}},
 
       // Ranges.
       {"a range then one behind it: the input rewinds; the name is used as typed",

@@ -179,6 +179,8 @@ TEST(SynthspecConsole, SyntheticScans) {
   auto one = [&](const Scan& s, const std::string& tn, const std::string& pn, int run, const Coef& cf,
                  const Lines& l, bool norm) { return synthetic(s, GRID, tn, pn, run, cf, l, norm); };
   const std::string long_p2 = "p2.txt" + std::string(26, ' ') + "xyz";
+  const std::string fits_p2 = "p2.txt" + std::string(26, ' ') + "   ";
+  const std::string too_long = fatal(" ANSWER LONGER THAN 32 CHARACTERS");
 
   const Row rows[] = {
       {"two parameters files give two scans, numbered 1 and 2", run_answers("tmpl.scn", "cal1.txt", "Y", {"p1.txt", "p2.txt"}),
@@ -206,9 +208,19 @@ TEST(SynthspecConsole, SyntheticScans) {
        run_answers("tmpl.scn", "cal1.txt", "Y", {"nothere.txt", "", "p2.txt"}),
        START + ASK_PARAMS + ASK_PARAMS + ASK_PARAMS + count(2) + ASK_PARAMS,
        {{"out.scn", {one(t, "tmpl.scn", "p2.txt", 1, IDENTITY, P2, true)}}}},
-      {"names are the first 32 characters of their line", run_answers("tmpl.scn", "cal1.txt", "Y", {long_p2}),
+      {"names are the first 32 characters of their line", run_answers("tmpl.scn", "cal1.txt", "Y", {fits_p2}),
        START + ASK_PARAMS + count(2) + ASK_PARAMS,
        {{"out.scn", {one(t, "tmpl.scn", "p2.txt", 1, IDENTITY, P2, true)}}}},
+      // Names longer than 32 characters: each question refuses them, though
+      // it asks again or goes on after other faults.
+      {"a longer parameters file name", run_answers("tmpl.scn", "cal1.txt", "Y", {long_p2}),
+       START + ASK_PARAMS + too_long, {{"out.scn", {}}}},
+      {"a longer template name", run_answers("tmpl.scn" + std::string(24, ' ') + "x", "cal1.txt", "Y", {}),
+       ASK_TEMPLATE + too_long, {}},
+      {"a longer calibration-factor file name", run_answers("tmpl.scn", "cal1.txt" + std::string(25, 'x'), "Y", {}),
+       ASK_TEMPLATE + ASK_COEF + too_long, {}},
+      {"a longer output name", {"tmpl.scn", "cal1.txt", "out.scn" + std::string(25, ' ') + "x", "Y"},
+       ASK_TEMPLATE + ASK_COEF + ASK_OUT + too_long, {}},
       {"a complex template gives its grid through its real parts",
        run_answers("cplx.scn", "cal1.txt", "Y", {"p1.txt"}), START + ASK_PARAMS + count(5) + ASK_PARAMS,
        {{"out.scn", {one(c, "cplx.scn", "p1.txt", 1, IDENTITY, P1, true)}}}},

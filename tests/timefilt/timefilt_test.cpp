@@ -244,4 +244,33 @@ TEST(TimefiltConsole, Faults) {
   for (const Row& row : rows) check(row);
 }
 
+// File names are kept to 64 characters. A line holding more would name
+// another file: it is refused as a file that cannot be opened is, by the
+// report on standard error, before any file is opened.
+TEST(TimefiltConsole, NamesLongerThan64Characters) {
+  const std::string two = text({"100 12.00 1 1 1 1 1 1 1 1", "100 12.75 1 1 1 1 3 1 1 3"});
+  const std::string mean_two =
+      out(D100, " 12.3750000", G1, " 0.7071    ", F1, "   0.7071", G2, G1, G1, "       2");
+  const std::string pad(58, ' ');
+  const Row rows[] = {
+      {.what = "names of 64 characters and blanks", .input = two,
+       .answers = {"in.txt" + pad + "   ", "out.txt" + std::string(57, ' ') + " ", "N", "45"},
+       .written = mean_two},
+      {.what = "an input name whose first 64 characters name the input", .input = two,
+       .answers = {"in.txt" + pad + "x", "out.txt", "N", "45"}, .written = "", .created = false,
+       .console = " INPUT FILENAME: ", .status = 255},
+      {.what = "an output name of 70 characters", .input = two,
+       .answers = {"in.txt", "out.txt" + std::string(57, ' ') + "xxxxxx", "N", "45"}, .written = "",
+       .created = false, .console = " INPUT FILENAME:  OUTPUT FILENAME: ", .status = 255},
+      {.what = "a letter answer keeps its first character", .input = two,
+       .answers = {"in.txt", "out.txt", "N" + std::string(100, 'x'), "45"}, .written = mean_two},
+  };
+  for (const Row& row : rows) check(row);
+  // The report names the limit.
+  console::Folder dir;
+  dir.put("in.txt", two);
+  const console::Result r = dir.run("timefilt", runs::typed({"in.txt" + pad + "x", "out.txt", "N", "45"}));
+  EXPECT_EQ(r.err.substr(0, r.err.find("\r\n")), "? ANSWER LONGER THAN 64 CHARACTERS");
+}
+
 }  // namespace

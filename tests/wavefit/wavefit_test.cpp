@@ -491,4 +491,44 @@ TEST(WavefitConsole, Ends) {
   }
 }
 
+// File names are kept to 128 characters. A line holding more would name
+// another file: it is refused as a file that cannot be opened is, by the
+// report on standard error, and no output is created.
+TEST(WavefitConsole, NamesLongerThan128Characters) {
+  const std::string table = std::string(124, 't') + ".txt";   // 128 characters
+  const std::string output = std::string(124, 'c') + ".txt";
+  const std::string refused = "? ANSWER LONGER THAN 128 CHARACTERS";
+  struct LongRow {
+    std::string what;
+    std::vector<std::string> answers;
+    std::string out;        // the console, up to the refusal (whole runs: not compared)
+    std::string err;        // the first line of standard error
+    bool created;           // OUTPUT exists afterwards
+  };
+  const LongRow rows[] = {
+      {"names of exactly 128 characters", {table, output}, "", "", true},
+      {"names of 128 characters and blanks", {table + "    ", output + "  "}, "", "", true},
+      {"a table name whose first 128 characters name the table", {table + "x", output}, ASK_TABLE,
+       refused, false},
+      {"an output name of 130 characters", {table, output + "xy"}, ASK_TABLE + ASK_OUTPUT, refused,
+       false},
+  };
+  for (const LongRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    console::Folder dir;
+    dir.put(table, std::string_view("1 2\n2 4\n3 6\n4 8\n5 10\n"));
+    const console::Result r = dir.run("wavefit", runs::typed(row.answers));
+    EXPECT_EQ(dir.exists(output), row.created);
+    if (row.err.empty()) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      continue;
+    }
+    EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(console::same_bytes(row.out, r.out));
+    EXPECT_EQ(r.err.substr(0, r.err.find("\r\n")), row.err);
+    EXPECT_EQ(dir.files(), std::vector<std::string>{table});
+  }
+}
+
 }  // namespace

@@ -282,16 +282,16 @@ int main() {
 
   scanlib::BLKLIN(1);
   scanlib::PROMPT(ASK_INPUT);
-  scanlib::GETLIN(fname);
-  scanlib::OPFINP(INPUT_UNIT, scanlib::text_of(fname), ierr);
+  scanlib::GETLIN(fname, ierr);
+  if (ierr == 0) scanlib::OPFINP(INPUT_UNIT, scanlib::text_of(fname), ierr);
   scanlib::ERRSTP(ierr, MSG_INPUT);
   scanlib::PROMPT(ASK_ORTHO);
-  scanlib::GETLIN(fname);
-  scanlib::OPFOUT(ORTHO_UNIT, scanlib::text_of(fname), ierr);
+  scanlib::GETLIN(fname, ierr);
+  if (ierr == 0) scanlib::OPFOUT(ORTHO_UNIT, scanlib::text_of(fname), ierr);
   scanlib::ERRSTP(ierr, MSG_ORTHO);
   scanlib::PROMPT(ASK_AVERAGE);
-  scanlib::GETLIN(fname);
-  scanlib::OPFOUT(AVERAGE_UNIT, scanlib::text_of(fname), ierr);
+  scanlib::GETLIN(fname, ierr);
+  if (ierr == 0) scanlib::OPFOUT(AVERAGE_UNIT, scanlib::text_of(fname), ierr);
   scanlib::ERRSTP(ierr, MSG_AVERAGE);
 
   run.type = scanlib::ASKABR(ASK_TYPE, "AR", MSG_TYPE) == 1 ? RangeType::Abs : RangeType::Rel;

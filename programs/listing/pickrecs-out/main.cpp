@@ -56,7 +56,8 @@ int main() {
 
   BLKLIN(1);
   PROMPT(ASK_OUTPUT);
-  GETLIN(fname);
+  GETLIN(fname, ierr);
+  ERRSTP(ierr, MSG_OUTPUT);
   if (is_quit(fname)) stop_run(STOP_OK);
   OPFOUT(OUTPUT_UNIT, text(fname), ierr);
   ERRSTP(ierr, MSG_OUTPUT);
@@ -64,7 +65,8 @@ int main() {
 
   for (;;) {
     PROMPT(ASK_INPUT);
-    GETLIN(fname);
+    GETLIN(fname, ierr);
+    ERRSTP(ierr, MSG_INPUT);
     if (is_quit(fname)) break;
     ERRSTP(same_file(file_id(text(fname)), output) ? 1 : 0, MSG_INPUT);
     OPFINP(INPUT_UNIT, text(fname), ierr);

@@ -22,14 +22,15 @@ int main() {
 
   BLKLIN(1);
   PROMPT(ASK_INPUT);
-  GETLIN(fname);
-  OPFINP(INPUT_UNIT, text(fname), ierr);
+  GETLIN(fname, ierr);
+  if (ierr == 0) OPFINP(INPUT_UNIT, text(fname), ierr);
   ERRSTP(ierr, MSG_INPUT);
 
   std::int32_t curscn = 1;
   for (;;) {
     PROMPT(ASK_OUTPUT);
-    GETLIN(fname);
+    GETLIN(fname, ierr);
+    ERRSTP(ierr, MSG_OUTPUT);
     if (is_quit(fname)) break;
     OPFOUT(OUTPUT_UNIT, text(fname), ierr);
     ERRSTP(ierr, MSG_OUTPUT);

@@ -194,13 +194,13 @@ int main() {
   bool with_background = false;
   const bool whole_range = !single::read_range(ASK_RANGE, ASK_FROM_TO, from, to);
   single::ask(ASK_BLACKBODY);
-  single::read_line(blackbody_name);
+  single::read_name(blackbody_name);
   single::ask(ASK_BACKGROUND);
-  single::read_line(background_name);
+  single::read_name(background_name);
   single::ask(ASK_OUTPUT);
-  single::read_line(output_name);
+  single::read_name(output_name);
   single::ask(ASK_CALIB);
-  single::read_line(calib_name);
+  single::read_name(calib_name);
   single::say(ASK_TEMP);
   single::read_numbers(temp);
   single::say(ASK_GEOMETRY);

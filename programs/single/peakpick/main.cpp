@@ -63,10 +63,9 @@ std::array<float, DATA_SIZE> data{};
 constexpr std::int32_t MAXPK = 1;
 constexpr std::int32_t MODE_MAXIMA = 0;
 
-// One console answer with layout A. The end of the input and a failed read
+// The status of a console answer: the end of the input and a failed read
 // each end the run with their own closing text.
-void answer(std::span<char> text) {
-  const int ios = single::read_line_status(text);
+void answered(int ios) {
   if (ios == scanlib::IOS_EOF) scanlib::stop_run(STOP_EOF);
   if (ios != 0) scanlib::stop_run(STOP_ERROR);
 }
@@ -98,11 +97,11 @@ int main() {
   std::array<char, 1> mode_answer{' '};
 
   single::ask(ASK_SPECTRUM);
-  answer(spectrum_name);
+  answered(single::read_name_status(spectrum_name));
   single::ask(ASK_POSITIONS);
-  answer(positions_name);
+  answered(single::read_name_status(positions_name));
   single::ask(ASK_PEAKS);
-  answer(peaks_name);
+  answered(single::read_name_status(peaks_name));
 
   single::open_text(POSITIONS_UNIT, single::text(positions_name), false);
   single::open_text(PEAKS_UNIT, single::text(peaks_name), true);
@@ -136,7 +135,7 @@ int main() {
   SPTLIN(ahdr, s, b);
 
   single::ask(ASK_MODE);
-  answer(mode_answer);
+  answered(single::read_line_status(mode_answer));
   const bool table = mode_answer[0] == 'T' || mode_answer[0] == 't';
 
   float first = 0.0f;

@@ -106,15 +106,15 @@ int main() {
 
   const bool whole_range = !single::read_range(ASK_RANGE, ASK_FROM_TO, from, to);
   single::ask(ASK_MODEL);
-  single::read_line(model_name);
+  single::read_name(model_name);
   single::ask(ASK_FRAME);
   single::read_numbers(model_frame);
   single::ask(ASK_DIVISOR);
-  single::read_line(divisor_name);
+  single::read_name(divisor_name);
   single::ask(ASK_FRAME);
   single::read_numbers(divisor_frame);
   single::ask(ASK_OUTPUT);
-  single::read_line(output_name);
+  single::read_name(output_name);
 
   std::int32_t ierr = 0;
   OPFINP(MODEL_UNIT, single::text(model_name), ierr);

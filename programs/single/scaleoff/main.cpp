@@ -81,7 +81,7 @@ int main() {
   float offset = 0.0f;
 
   single::ask(ASK_INPUT);
-  single::read_line(input);
+  single::read_name(input);
   single::ask(ASK_FRAME);
   single::read_numbers(frame);
   single::say(ASK_SCALE);
@@ -89,7 +89,7 @@ int main() {
   single::say(ASK_OFFSET);
   single::read_numbers(offset);
   single::ask(ASK_OUTPUT);
-  single::read_line(output);
+  single::read_name(output);
 
   std::int32_t ierr = 0;
   OPFINP(INPUT_UNIT, single::text(input), ierr);

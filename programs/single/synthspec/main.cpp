@@ -10,7 +10,8 @@
 // line's strength and the slope of the wavenumber correction there.
 //
 // The dialogue is the program's own: prompts written as lines, names read
-// as plain lines and cut to 32 characters, no checks on the answers. The run
+// as plain lines of at most 32 characters (a longer name ends the run with
+// "#ERROR", whichever question it answers), no other checks. The run
 // goes on until the console input ends at the question for the next
 // parameters file, and then stops without a closing text.
 #include <array>
@@ -103,7 +104,7 @@ int main() {
   // The template: the first scan, whole (usable range and guard points).
   single::say(ASK_TEMPLATE_1);
   single::say(ASK_TEMPLATE_2);
-  if (single::read_line_status(template_name) != 0) stop_run(NO_TEXT);
+  if (single::read_name_status(template_name) != 0) stop_run(NO_TEXT);
   OPFINP(TEMPLATE_UNIT, single::text(template_name), ierr);
   ERRSTP(ierr, MSG_OPEN);
   SCNHDR fhdr{};
@@ -135,7 +136,7 @@ int main() {
   std::array<double, WVCOEF_COUNT> cf{};
   single::say(ASK_COEF_1);
   single::say(ASK_COEF_2);
-  if (single::read_line_status(coef_name) == 0) {
+  if (single::read_name_status(coef_name) == 0) {
     single::open_text(COEF_UNIT, single::text(coef_name), false);
     if (read_list_status(COEF_UNIT, cf[0], cf[1], cf[2], cf[3], cf[4]) == 0) close_unit(COEF_UNIT);
   }
@@ -143,7 +144,7 @@ int main() {
   // The output file: asked for until it can be created.
   for (;;) {
     single::say(ASK_OUTPUT);
-    const int ios = single::read_line_status(output_name);
+    const int ios = single::read_name_status(output_name);
     if (ios == IOS_EOF) stop_run(NO_TEXT);
     if (ios != 0) continue;
     OPFOUT(OUTPUT_UNIT, single::text(output_name), ierr);
@@ -163,7 +164,7 @@ int main() {
   for (;;) {
     for (;;) {
       single::say(ASK_PARAMS);
-      const int ios = single::read_line_status(params_name);
+      const int ios = single::read_name_status(params_name);
       if (ios == IOS_EOF) stop_run(NO_TEXT);
       if (ios != 0) continue;
       if (open_unit(PARAMS_UNIT, single::text(params_name), FileKind::Text, false) == 0) break;

@@ -59,6 +59,16 @@ struct Record {
 constexpr int WINDOW = 5;
 constexpr int MAX_HELD = WINDOW - 1;
 
+// A file name answer. A line that holds more than the name keeps would name
+// another file: it is refused as a file that cannot be opened is, by the
+// report on standard error.
+void read_name(Name& name) {
+  bool longer = false;
+  if (int ios = scanlib::read_answer_status(scanlib::CONSOLE_IN, name, longer))
+    scanlib::io_fail_status(scanlib::CONSOLE_IN, ios, "formatted READ");
+  if (longer) scanlib::io_fail(scanlib::CONSOLE_IN, scanlib::long_answer_text("", name.size()), "formatted READ");
+}
+
 void open_file(int unit, const Name& name, bool create_new) {
   const int ios = scanlib::open_unit(unit, scanlib::text_of(name),
                                      scanlib::FileKind::Text, create_new);
@@ -143,9 +153,9 @@ void write_held(const Record* w, int held) {
   double delta = 0.0;
 
   scanlib::write_fmt(scanlib::CONSOLE_OUT, ASK_INPUT);
-  scanlib::read_fmt(scanlib::CONSOLE_IN, "(A)", input);
+  read_name(input);
   scanlib::write_fmt(scanlib::CONSOLE_OUT, ASK_OUTPUT);
-  scanlib::read_fmt(scanlib::CONSOLE_IN, "(A)", output);
+  read_name(output);
   scanlib::write_fmt(scanlib::CONSOLE_OUT, ASK_FILTER);
   scanlib::read_fmt(scanlib::CONSOLE_IN, "(A)", answer);
   const bool filter = answer[0] == 'Y' || answer[0] == 'y';

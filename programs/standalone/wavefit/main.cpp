@@ -11,12 +11,13 @@
 // fifth coefficient left out.
 //
 // The dialogue is the program's own, on the console, without checks of the
-// answers. A table that does not determine the fit (fewer than four
-// distinct abscissae, a rank below four, or a coefficient that is not
-// finite) gets its report as far as the coefficients and the column order,
-// then a line that says why, no calibration-factor line and "#ERROR": the
-// spectrum programs must not take not-a-numbers for a calibration. The
-// program otherwise ends without a closing line.
+// answers but a name's length (128 characters at most). A table that does
+// not determine the fit (fewer than four distinct abscissae, a rank below
+// four, or a coefficient that is not finite) gets its report as far as the
+// coefficients and the column order, then a line that says why, no
+// calibration-factor line and "#ERROR": the spectrum programs must not take
+// not-a-numbers for a calibration. The program otherwise ends without a
+// closing line.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -63,10 +64,14 @@ constexpr std::int32_t NCOEF = 4;
 constexpr float TAU = 0.0f;
 
 // Asks for a file name and opens it; the end of the console input (or a
-// failed read) ends the run quietly.
+// failed read) ends the run quietly. A line that holds more than the name
+// keeps would name another file: it is refused as a file that cannot be
+// opened is, by the report on standard error.
 void ask_and_open(std::string_view prompt, Name& name, int unit, bool create_new) {
   scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", prompt);
-  if (scanlib::read_fmt_status(scanlib::CONSOLE_IN, "A", name) != 0) scanlib::stop_run("");
+  bool longer = false;
+  if (scanlib::read_answer_status(scanlib::CONSOLE_IN, name, longer) != 0) scanlib::stop_run("");
+  if (longer) scanlib::io_fail(scanlib::CONSOLE_IN, scanlib::long_answer_text("", NAME_LENGTH), "formatted READ");
   const int ios = scanlib::open_unit(unit, scanlib::text_of(name),
                                      scanlib::FileKind::Text, create_new);
   if (ios != 0) scanlib::io_fail_status(unit, ios, "OPEN");

@@ -63,8 +63,9 @@ struct Unit {
   std::size_t len = 0;   // bytes in the buffer (read ahead, or pending output)
   std::size_t pos = 0;   // read cursor within the buffer
   char* buf = nullptr;
-  // While writing: the file offset of the buffer's first byte (-1 unknown).
-  std::int64_t base = -1;
+  // The descriptor's file offset, counted as bytes pass (-1 unknown): while
+  // writing, where the buffer's first byte goes.
+  std::int64_t offset = -1;
   // Scans written to the unit (begin_scan): the end of the last whole scan
   // written, in the file or the buffer, and of the last one in the file; bit
   // r of ENDS: a scan ends with record r of the buffer (counted from 0).

@@ -3,8 +3,10 @@
 //
 // Every slot owns one fixed buffer for the life of the process, so no
 // transfer allocates. Files are read and written with plain read/write on
-// the descriptor's own offset; a slot that turns from reading to writing
-// first moves the offset back over the bytes it had read ahead.
+// the descriptor's own offset, which the slot counts as the bytes pass; a
+// slot that turns from reading to writing first moves the offset back over
+// the bytes it had read ahead. A file that carries scans is cut back to its
+// whole scans when a run ends on a failure (keep_whole_scans).
 
 #include "scanlib/dialog/unitio.h"
 
@@ -93,7 +95,7 @@ std::int64_t last_end_within(const Unit& u, std::size_t done) {
 void keep_whole_scans(Unit& u) {
   if (!u.scans) return;
   if (u.mode == Mode::Writing && u.len > 0) {
-    const std::int64_t room = u.last_end - u.base;
+    const std::int64_t room = u.last_end - u.offset;
     if (room < static_cast<std::int64_t>(u.len)) u.len = room > 0 ? static_cast<std::size_t>(room) : 0;
     (void)flush(u);
   }
@@ -102,9 +104,8 @@ void keep_whole_scans(Unit& u) {
   }
 }
 
-// Forgets a unit's file offset and scans (a unit closed or rewound).
+// Forgets a unit's scans (a unit closed or rewound).
 void forget_scans(Unit& u) {
-  u.base = -1;
   u.scans = false;
   u.last_end = 0;
   u.file_end = 0;
@@ -117,14 +118,10 @@ int to_writing(Unit& u) {
   if (u.mode == Mode::Writing) return 0;
   if (u.mode == Mode::Reading && u.pos < u.len && !u.console) {
     off_t back = static_cast<off_t>(u.len - u.pos);
-    if (::lseek(u.fd, -back, SEEK_CUR) < 0) return errno;
+    const off_t at = ::lseek(u.fd, -back, SEEK_CUR);
+    if (at < 0) return errno;
+    u.offset = at;
   }
-  // The offset is counted from here on, so that finding where a scan ends
-  // asks nothing of the system. A file without one (a pipe) carries no
-  // scan ends.
-  const off_t at = u.console ? -1 : ::lseek(u.fd, 0, SEEK_CUR);
-  u.base = at;
-  if (at < 0) u.scans = false;
   u.mode = Mode::Writing;
   u.len = 0;
   u.pos = 0;
@@ -154,6 +151,7 @@ long refill(Unit& u) {
       return -static_cast<long>(errno);
     }
     u.len = static_cast<std::size_t>(k);
+    if (u.offset >= 0) u.offset += k;
     return static_cast<long>(k);
   }
 }
@@ -172,6 +170,7 @@ int close_slot(Unit& u) {
   if (!u.console) {
     if (::close(u.fd) != 0 && ios == 0 && errno != EINTR) ios = errno;
     u.fd = -1;
+    u.offset = -1;
   }
   u.mode = Mode::Idle;
   u.len = 0;
@@ -219,11 +218,11 @@ int flush(Unit& u) {
     if (ios == 0) {
       u.file_end = u.last_end;
     } else if (const std::int64_t end = last_end_within(u, done); end > 0) {
-      u.file_end = u.base + end;
+      u.file_end = u.offset + end;
     }
     u.ends.fill(0);
   }
-  if (u.base >= 0) u.base += static_cast<std::int64_t>(done);
+  if (u.offset >= 0) u.offset += static_cast<std::int64_t>(done);
   u.len = 0;
   return ios;
 }
@@ -380,6 +379,7 @@ int open_unit(int unit, std::string_view name, FileKind kind, bool create_new) {
   u->len = 0;
   u->pos = 0;
   u->buf = g_buffers[unit];
+  u->offset = 0;   // a file just opened or created: its first byte
   forget_scans(*u);
   return 0;
 }
@@ -398,10 +398,10 @@ bool unit_is_open(int unit) { return connected(unit) != nullptr; }
 void begin_scan(int unit) {
   Unit* u = connected(unit);
   if (u == nullptr || u->console || u->scans) return;
-  if (to_writing(*u) != 0 || u->base < 0) return;
+  if (to_writing(*u) != 0 || u->offset < 0) return;
   u->scans = true;
-  u->last_end = u->base + static_cast<std::int64_t>(u->len);
-  u->file_end = u->len == 0 ? u->last_end : u->base;
+  u->last_end = u->offset + static_cast<std::int64_t>(u->len);
+  u->file_end = u->len == 0 ? u->last_end : u->offset;
   u->ends.fill(0);
 }
 
@@ -410,7 +410,7 @@ void begin_scan(int unit) {
 void end_scan(int unit) {
   Unit* u = connected(unit);
   if (u == nullptr || !u->scans || u->mode != Mode::Writing) return;
-  u->last_end = u->base + static_cast<std::int64_t>(u->len);
+  u->last_end = u->offset + static_cast<std::int64_t>(u->len);
   if (u->len == 0) {
     u->file_end = u->last_end;
   } else if (u->len % RECORD_BYTES == 0) {
@@ -522,7 +522,11 @@ void rewind_unit(int unit) {
   u->mode = Mode::Idle;
   u->len = 0;
   u->pos = 0;
-  if (ios == 0 && ::lseek(u->fd, 0, SEEK_SET) < 0) ios = errno;
+  u->offset = -1;
+  if (ios == 0) {
+    if (::lseek(u->fd, 0, SEEK_SET) < 0) ios = errno;
+    else u->offset = 0;
+  }
   if (ios != 0) fail_status(unit, ios, "REWIND");
 }
 

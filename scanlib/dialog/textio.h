@@ -116,18 +116,22 @@ void skip_records(int unit, std::int64_t n);   // past the end: unhandled failur
 // would, failures included, and leaves the last record copied in LAST.
 // Records already read ahead on IUNIT pass to OUNIT in runs, not one by one.
 void copy_records(int iunit, std::int64_t n, int ounit, std::span<std::uint8_t, RECORD_BYTES> last);
-// A scan being copied to output unit UNIT: its position before the scan.
-// Should the process end on an unhandled failure while the mark stands (the
-// input ends inside the scan), the file is cut back to that position first,
-// so an output never keeps a scan cut short; everything before it stays.
-// Output units only grow, so the position is the file's length. Nothing for
-// a unit that is not connected.
-void mark_scan_start(int unit);
-void clear_scan_start(int unit);
+// A scan being written to output unit UNIT begins here, and ends here: the
+// record layer brackets the header and data records of every scan it writes.
+// A unit that carries scans keeps whole scans only: should the process end
+// on an unhandled failure (an input that ends inside a scan, a write that
+// fails, a failure elsewhere), or a flush of the unit fail on close, rewind
+// or stop, the file is first cut back to the end of the last scan that is
+// wholly in it; every whole scan before it stays, and output of a scan cut
+// short is dropped. A scan that was whole in the buffer counts only once its
+// last record reached the file. Nothing for a unit that is not connected.
+void begin_scan(int unit);
+void end_scan(int unit);
 void rewind_unit(int unit);
 
 // The stop: writes TEXT on standard output at the current position with no
-// line end, flushes and closes every file, exit status 0.
+// line end, flushes and closes every file, exit status 0. A file that cannot
+// be written out is an unhandled failure ("STOP") on that file's unit.
 [[noreturn]] void stop_run(std::string_view text);
 
 // An input or output failure no statement handles: report on standard error

@@ -9,10 +9,18 @@
 // system at the end of every statement; files only when their buffer fills,
 // on rewind and on close.
 //
+// A file written as scans also knows where its whole scans end: the record
+// layer marks the start and the end of every scan, and the slot keeps the
+// end of the last whole scan written and of the last one known to be in the
+// file, with one bit per record of the buffer for the scan ends it holds.
+// When a run ends on a failure, or a flush of the file fails, the file is
+// cut back to the end of the last whole scan in it (begin_scan, textio.h).
+//
 // This header is internal to the text runtime: programs and the rest of the
 // library use textio.h.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +50,11 @@ using scanlib::IOS_LINE_TOO_LONG;
 
 enum class Mode : std::uint8_t { Idle, Reading, Writing };
 
+// Records a full buffer holds, and the words of one bit each that mark those
+// of them that end a scan.
+inline constexpr std::size_t BUFFER_RECORDS = UNIT_BUFFER / RECORD_BYTES;
+inline constexpr std::size_t END_WORDS = (BUFFER_RECORDS + 63) / 64;
+
 struct Unit {
   int fd = -1;
   FileKind kind = FileKind::Text;
@@ -50,6 +63,16 @@ struct Unit {
   std::size_t len = 0;   // bytes in the buffer (read ahead, or pending output)
   std::size_t pos = 0;   // read cursor within the buffer
   char* buf = nullptr;
+  // The descriptor's file offset, counted as bytes pass (-1 unknown): while
+  // writing, where the buffer's first byte goes.
+  std::int64_t offset = -1;
+  // Scans written to the unit (begin_scan): the end of the last whole scan
+  // written, in the file or the buffer, and of the last one in the file; bit
+  // r of ENDS: a scan ends with record r of the buffer (counted from 0).
+  bool scans = false;
+  std::int64_t last_end = 0;
+  std::int64_t file_end = 0;
+  std::array<std::uint64_t, END_WORDS> ends{};
 };
 
 // The slot of a unit number, or nullptr when the number is outside 1..100.
@@ -60,6 +83,8 @@ Unit* slot(int unit);
 Unit* out_unit(int unit, int& ios);
 
 // Hands the pending output of a writing unit to the system. 0 or errno.
+// When it fails, the pending output is dropped (what the system took stays
+// in the file).
 int flush(Unit& u);
 
 // Appends bytes to a writing unit, handing full buffers to the system.
@@ -118,9 +143,10 @@ int read_line(int unit, Line& line);
 // failure report names a text variable for any negative unit.
 inline constexpr int TEXT_VARIABLE = -1;
 
-// Flushes and closes every unit. With quiet set, failures are ignored (used
-// when the process is already ending on a failure).
-int close_all(bool quiet);
+// Flushes and closes every unit. The status of the first failure, with
+// FAILED set to its unit; with quiet set, failures are ignored (used when the
+// process is already ending on a failure) and the status is 0.
+int close_all(bool quiet, int& failed);
 
 // Names a statement for the failure report.
 [[noreturn]] void fail_status(int unit, int ios, std::string_view statement);

@@ -3,8 +3,10 @@
 //
 // Every slot owns one fixed buffer for the life of the process, so no
 // transfer allocates. Files are read and written with plain read/write on
-// the descriptor's own offset; a slot that turns from reading to writing
-// first moves the offset back over the bytes it had read ahead.
+// the descriptor's own offset, which the slot counts as the bytes pass; a
+// slot that turns from reading to writing first moves the offset back over
+// the bytes it had read ahead. A file that carries scans is cut back to its
+// whole scans when a run ends on a failure (keep_whole_scans).
 
 #include "scanlib/dialog/unitio.h"
 
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,12 +31,6 @@ char g_line[LINE_CAPACITY];
 std::array<Unit, MAX_UNIT + 1> g_units{};
 bool g_started = false;
 bool g_failing = false;
-// Per unit: the position before a scan being copied to it, -1 for none.
-std::array<std::int64_t, MAX_UNIT + 1> g_scan_start = [] {
-  std::array<std::int64_t, MAX_UNIT + 1> a{};
-  a.fill(-1);
-  return a;
-}();
 
 void start() {
   if (g_started) return;
@@ -51,10 +48,16 @@ void start() {
 // A process that returns from main without a stop still writes out what its
 // units hold.
 struct Closer {
-  ~Closer() { close_all(true); }
+  ~Closer() {
+    int failed = 0;
+    close_all(true, failed);
+  }
 } g_closer;
 
-int write_all(int fd, const char* p, std::size_t n) {
+// Writes N bytes; 0 or errno, with DONE the bytes the system took (all of
+// them, or those before the failure).
+int write_all(int fd, const char* p, std::size_t n, std::size_t& done) {
+  done = 0;
   while (n > 0) {
     ssize_t k = ::write(fd, p, n);
     if (k < 0) {
@@ -63,8 +66,50 @@ int write_all(int fd, const char* p, std::size_t n) {
     }
     p += k;
     n -= static_cast<std::size_t>(k);
+    done += static_cast<std::size_t>(k);
   }
   return 0;
+}
+
+// The end of the last scan that ends within the first DONE bytes of a unit's
+// buffer, as a count of bytes from the buffer's start; 0 when none does.
+std::int64_t last_end_within(const Unit& u, std::size_t done) {
+  const std::size_t records = done / RECORD_BYTES;   // records wholly written
+  for (std::size_t w = (records + 63) / 64; w-- > 0;) {
+    std::uint64_t bits = u.ends[w];
+    const std::size_t first = w * 64;
+    if (records - first < 64) bits &= (std::uint64_t{1} << (records - first)) - 1;
+    if (bits != 0) {
+      const std::size_t r = first + 63 - static_cast<std::size_t>(std::countl_zero(bits));
+      return static_cast<std::int64_t>((r + 1) * RECORD_BYTES);
+    }
+  }
+  return 0;
+}
+
+// Cuts a unit that carries scans back to the end of its last whole scan in
+// the file: output beyond the last whole scan written is dropped from the
+// buffer, the rest handed to the system, and what a failed write left of it
+// truncated away. Used while the run ends on a failure, or when a flush of
+// the unit failed, so failures here are ignored.
+void keep_whole_scans(Unit& u) {
+  if (!u.scans) return;
+  if (u.mode == Mode::Writing && u.len > 0) {
+    const std::int64_t room = u.last_end - u.offset;
+    if (room < static_cast<std::int64_t>(u.len)) u.len = room > 0 ? static_cast<std::size_t>(room) : 0;
+    (void)flush(u);
+  }
+  const std::int64_t keep = u.last_end < u.file_end ? u.last_end : u.file_end;
+  while (::ftruncate(u.fd, static_cast<off_t>(keep)) != 0 && errno == EINTR) {
+  }
+}
+
+// Forgets a unit's scans (a unit closed or rewound).
+void forget_scans(Unit& u) {
+  u.scans = false;
+  u.last_end = 0;
+  u.file_end = 0;
+  u.ends.fill(0);
 }
 
 // Settles a reading slot before output: the bytes read ahead were not
@@ -73,7 +118,9 @@ int to_writing(Unit& u) {
   if (u.mode == Mode::Writing) return 0;
   if (u.mode == Mode::Reading && u.pos < u.len && !u.console) {
     off_t back = static_cast<off_t>(u.len - u.pos);
-    if (::lseek(u.fd, -back, SEEK_CUR) < 0) return errno;
+    const off_t at = ::lseek(u.fd, -back, SEEK_CUR);
+    if (at < 0) return errno;
+    u.offset = at;
   }
   u.mode = Mode::Writing;
   u.len = 0;
@@ -104,6 +151,7 @@ long refill(Unit& u) {
       return -static_cast<long>(errno);
     }
     u.len = static_cast<std::size_t>(k);
+    if (u.offset >= 0) u.offset += k;
     return static_cast<long>(k);
   }
 }
@@ -113,41 +161,16 @@ Unit* connected(int unit) {
   return (u != nullptr && u->fd >= 0) ? u : nullptr;
 }
 
-// The position of the unit's cursor in its file: the system's offset, less
-// the bytes read ahead, plus the output not yet handed over. -1 on failure.
-std::int64_t position(const Unit& u) {
-  const off_t at = ::lseek(u.fd, 0, SEEK_CUR);
-  if (at < 0) return -1;
-  if (u.mode == Mode::Writing) return static_cast<std::int64_t>(at) + static_cast<std::int64_t>(u.len);
-  if (u.mode == Mode::Reading) return static_cast<std::int64_t>(at) - static_cast<std::int64_t>(u.len - u.pos);
-  return static_cast<std::int64_t>(at);
-}
-
-// Cuts a unit's file back to the position marked before a scan: output
-// beyond it still in the buffer is dropped, what went to the system is
-// truncated away. Used only while the process ends, so failures are ignored.
-void cut_back(Unit& u, std::int64_t keep) {
-  if (u.mode == Mode::Writing) {
-    const off_t at = ::lseek(u.fd, 0, SEEK_CUR);
-    if (at >= 0 && keep >= static_cast<std::int64_t>(at)) {
-      const auto room = static_cast<std::size_t>(keep - static_cast<std::int64_t>(at));
-      if (room < u.len) u.len = room;
-    } else {
-      u.len = 0;
-    }
-    (void)flush(u);
-  }
-  while (::ftruncate(u.fd, static_cast<off_t>(keep)) != 0 && errno == EINTR) {
-  }
-}
-
+// A file whose last flush fails keeps its whole scans only.
 int close_slot(Unit& u) {
-  g_scan_start[static_cast<std::size_t>(&u - g_units.data())] = -1;
   int ios = 0;
   if (u.mode == Mode::Writing) ios = flush(u);
+  if (ios != 0) keep_whole_scans(u);
+  forget_scans(u);
   if (!u.console) {
     if (::close(u.fd) != 0 && ios == 0 && errno != EINTR) ios = errno;
     u.fd = -1;
+    u.offset = -1;
   }
   u.mode = Mode::Idle;
   u.len = 0;
@@ -185,9 +208,21 @@ Unit* out_unit(int unit, int& ios) {
   return ios == 0 ? u : nullptr;
 }
 
+// Every scan that ends in the buffer is in the file once it is written out;
+// of a buffer written only in part, those that end in the part written.
 int flush(Unit& u) {
   if (u.mode != Mode::Writing || u.len == 0) return 0;
-  int ios = write_all(u.fd, u.buf, u.len);
+  std::size_t done = 0;
+  const int ios = write_all(u.fd, u.buf, u.len, done);
+  if (u.scans) {
+    if (ios == 0) {
+      u.file_end = u.last_end;
+    } else if (const std::int64_t end = last_end_within(u, done); end > 0) {
+      u.file_end = u.offset + end;
+    }
+    u.ends.fill(0);
+  }
+  if (u.offset >= 0) u.offset += static_cast<std::int64_t>(done);
   u.len = 0;
   return ios;
 }
@@ -255,22 +290,29 @@ int read_line(int unit, Line& line) {
   return 0;
 }
 
-int close_all(bool quiet) {
+int close_all(bool quiet, int& failed) {
   int first = 0;
+  failed = 0;
   // The console goes first, so that a transcript shows the program's last
   // lines ahead of a failure report.
   for (int n : {CONSOLE_OUT}) {
     Unit& u = g_units[static_cast<std::size_t>(n)];
     if (u.fd >= 0 && u.mode == Mode::Writing) {
       int ios = flush(u);
-      if (ios != 0 && first == 0) first = ios;
+      if (ios != 0 && first == 0) {
+        first = ios;
+        failed = n;
+      }
     }
   }
   for (int n = 1; n <= MAX_UNIT; ++n) {
     Unit& u = g_units[static_cast<std::size_t>(n)];
     if (u.fd < 0 || u.console) continue;
     int ios = close_slot(u);
-    if (ios != 0 && first == 0) first = ios;
+    if (ios != 0 && first == 0) {
+      first = ios;
+      failed = n;
+    }
   }
   return quiet ? 0 : first;
 }
@@ -337,6 +379,8 @@ int open_unit(int unit, std::string_view name, FileKind kind, bool create_new) {
   u->len = 0;
   u->pos = 0;
   u->buf = g_buffers[unit];
+  u->offset = 0;   // a file just opened or created: its first byte
+  forget_scans(*u);
   return 0;
 }
 
@@ -348,14 +392,31 @@ void close_unit(int unit) {
 
 bool unit_is_open(int unit) { return connected(unit) != nullptr; }
 
-void mark_scan_start(int unit) {
+// The first scan makes the unit one that carries scans, from where it
+// stands: what the file held before counts as whole. A unit that cannot
+// turn to writing fails in the write that follows.
+void begin_scan(int unit) {
   Unit* u = connected(unit);
-  if (u == nullptr || u->console) return;
-  g_scan_start[static_cast<std::size_t>(unit)] = position(*u);
+  if (u == nullptr || u->console || u->scans) return;
+  if (to_writing(*u) != 0 || u->offset < 0) return;
+  u->scans = true;
+  u->last_end = u->offset + static_cast<std::int64_t>(u->len);
+  u->file_end = u->len == 0 ? u->last_end : u->offset;
+  u->ends.fill(0);
 }
 
-void clear_scan_start(int unit) {
-  if (unit >= 0 && unit <= MAX_UNIT) g_scan_start[static_cast<std::size_t>(unit)] = -1;
+// Output units take whole records only, so a scan ends at a record of the
+// buffer, or at its start when nothing is pending.
+void end_scan(int unit) {
+  Unit* u = connected(unit);
+  if (u == nullptr || !u->scans || u->mode != Mode::Writing) return;
+  u->last_end = u->offset + static_cast<std::int64_t>(u->len);
+  if (u->len == 0) {
+    u->file_end = u->last_end;
+  } else if (u->len % RECORD_BYTES == 0) {
+    const std::size_t r = u->len / RECORD_BYTES - 1;
+    u->ends[r / 64] |= std::uint64_t{1} << (r % 64);
+  }
 }
 
 int read_record_status(int unit, std::span<std::uint8_t, RECORD_BYTES> rec) {
@@ -456,19 +517,26 @@ void rewind_unit(int unit) {
   Unit* u = connected(unit);
   if (u == nullptr || u->console) return;
   int ios = u->mode == Mode::Writing ? flush(*u) : 0;
+  if (ios != 0) keep_whole_scans(*u);
+  forget_scans(*u);
   u->mode = Mode::Idle;
   u->len = 0;
   u->pos = 0;
-  if (ios == 0 && ::lseek(u->fd, 0, SEEK_SET) < 0) ios = errno;
+  u->offset = -1;
+  if (ios == 0) {
+    if (::lseek(u->fd, 0, SEEK_SET) < 0) ios = errno;
+    else u->offset = 0;
+  }
   if (ios != 0) fail_status(unit, ios, "REWIND");
 }
 
 void stop_run(std::string_view text) {
   int ios = 0;
   Unit* u = out_unit(CONSOLE_OUT, ios);
+  int failed = CONSOLE_OUT;
   if (u != nullptr) ios = put(*u, text.data(), text.size());
-  if (ios == 0) ios = close_all(false);
-  if (ios != 0) fail_status(CONSOLE_OUT, ios, "STOP");
+  if (ios == 0) ios = close_all(false, failed);
+  if (ios != 0) fail_status(failed, ios, "STOP");
   std::fflush(nullptr);
   std::_Exit(0);
 }
@@ -477,11 +545,11 @@ void io_fail(int unit, std::string_view what, std::string_view statement) {
   if (!g_failing) {
     g_failing = true;
     for (int n = 1; n <= MAX_UNIT; ++n) {
-      const std::int64_t keep = g_scan_start[static_cast<std::size_t>(n)];
       Unit& u = g_units[static_cast<std::size_t>(n)];
-      if (keep >= 0 && u.fd >= 0 && !u.console) cut_back(u, keep);
+      if (u.fd >= 0 && !u.console) keep_whole_scans(u);
     }
-    close_all(true);
+    int failed = 0;
+    close_all(true, failed);
     char report[512];
     int n;
     if (unit >= 0) {
@@ -496,7 +564,8 @@ void io_fail(int unit, std::string_view what, std::string_view statement) {
     if (n > 0) {
       std::size_t len = static_cast<std::size_t>(n) < sizeof report ? static_cast<std::size_t>(n)
                                                                     : sizeof report - 1;
-      write_all(2, report, len);
+      std::size_t done = 0;
+      write_all(2, report, len, done);
     }
     std::fflush(nullptr);
   }

@@ -99,19 +99,18 @@ void SKPSCN(std::int32_t iunit, const SCNHDR& ihdr) { SKPREC(iunit, hw(ihdr, QQF
 // by its type on the way; a unit that cannot carry a scan file fails in the
 // record reader.
 //
-// The output's position before the scan stays marked until its last record
-// is copied: an input that ends inside the scan ends the process, and the
-// mark has the output cut back on the way, so an output keeps whole scans
-// only.
+// The scan is bracketed for the text runtime: an input that ends inside it,
+// or a write that fails, ends the process, and the output is cut back on the
+// way to the whole scans in it.
 void CPYSCN(std::int32_t iunit, SCNHDR& ihdr, std::int32_t ounit) {
-  mark_scan_start(ounit);
+  begin_scan(ounit);
   WRHDR(ounit, ihdr);
   const std::int32_t nrec = hw(ihdr, QQFLEN);
   const std::int32_t ityp = hw(ihdr, QQDTYP);
   if (nrec > 0 && iunit >= 1 && iunit <= SCAN_UNIT_MAX &&
       BORDTB[static_cast<std::size_t>(iunit - 1)] == STAMP_BORD) {
     CPYREC(iunit, nrec, ounit);
-    clear_scan_start(ounit);
+    end_scan(ounit);
     return;
   }
   for (std::int32_t i = 0; i < nrec; ++i) {
@@ -126,7 +125,7 @@ void CPYSCN(std::int32_t iunit, SCNHDR& ihdr, std::int32_t ounit) {
       WRRECR(ounit);
     }
   }
-  clear_scan_start(ounit);
+  end_scan(ounit);
 }
 
 void UPDHDR(const SCNHDR& ihdrs, SCNHDR& ihdrd, std::int32_t ityp, std::int32_t irep,
@@ -271,8 +270,10 @@ void STINDX(std::int32_t iunit, SCNHDR& ihdrf, DataView iarr, const SCNHDR& ihdr
   }
   hw(hdrf, QQDSCL) = wrap_add(ascl, -static_cast<std::int64_t>(ish));
   ihdrf = hdrf;
+  begin_scan(iunit);
   WRHDR(iunit, ihdrf);
   STDATA(iunit, itypf, iarr, atyp, j1, j2, jstep, ish);
+  end_scan(iunit);
 }
 
 void GETINT(std::int32_t iunit, const SCNHDR& ihdrf, DataSpan iarr, SCNHDR& ihdra,

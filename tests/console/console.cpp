@@ -112,12 +112,12 @@ std::vector<std::string> Folder::files() const {
 }
 
 Result Folder::run(std::string_view name, std::string_view input,
-                   std::chrono::milliseconds timeout) const {
+                   std::chrono::milliseconds timeout, child::Limits limits) const {
   const std::string prog = program_path(name);
   if (::access(prog.c_str(), X_OK) != 0) throw std::runtime_error("no program " + prog);
   Result r;
   r.started_ms = local_clock_ms();
-  static_cast<child::Result&>(r) = child::run_program(prog, {}, input, path(), timeout);
+  static_cast<child::Result&>(r) = child::run_program(prog, {}, input, path(), timeout, limits);
   r.ended_ms = local_clock_ms();
   return r;
 }

@@ -71,9 +71,10 @@ class Folder {
   std::vector<std::string> files() const;
 
   // Runs program NAME with INPUT on its standard input (closed after it), in
-  // this folder, with no arguments; killed after TIMEOUT.
+  // this folder, with no arguments, under LIMITS; killed after TIMEOUT.
   Result run(std::string_view name, std::string_view input,
-             std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+             std::chrono::milliseconds timeout = std::chrono::seconds(30),
+             child::Limits limits = {}) const;
 
  private:
   scratch::Dir dir_;

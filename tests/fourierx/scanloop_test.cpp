@@ -1,6 +1,7 @@
 // scanloop_test.cpp - fourierx over whole scan files: ranges forwards,
 // backwards and repeated, ranges left out, the end of the input inside a
-// range, the scans it skips and why, and the fatal storing failure.
+// range, the scans it skips and why, the fatal storing failure, and writes
+// that the file system refuses.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -173,6 +174,73 @@ TEST(FourierxScans, AliasBandEdges) {
     EXPECT_EQ(scanfix::word(scans[0].header, QQALIA), e.alia);
     EXPECT_EQ(scanfix::word(scans[0].header, QQSOFF), e.soff);
     EXPECT_EQ(scanfix::word(scans[0].header, QQSLEN), e.slen);
+  }
+}
+
+// Writes refused at a file size limit, as on a full disk: 200 spectra of ten
+// records each (529 complex points), about four buffers of output. Whether
+// the limit cuts a header record or the data, and whether the failure shows
+// while storing or in the flush of the stop, the run ends with the report
+// and the output holds exactly the spectra before the one cut, as an
+// unlimited run wrote them (creation stamps aside).
+TEST(FourierxScans, WriteFailures) {
+  constexpr std::int32_t N = 200;
+  std::vector<std::uint8_t> in;
+  for (std::int32_t k = 1; k <= N; ++k)
+    scanfix::append_scan(in, ifg_header(1024, 300, k), as_i2(ifg_values(1024, 300, k), 0),
+                         scanfix::Order::Native);
+  const std::vector<std::string> typed = answers({"1,200", "0,0"}, "in.scn", ",", "", "256,512");
+
+  console::Folder whole;
+  whole.put("in.scn", in);
+  const console::Result full = whole.run("fourierx", runs::typed(typed));
+  ASSERT_EQ(full.status, 0) << full.err;
+  const std::vector<std::uint8_t> all = whole.get("out.scn");
+  // Where each spectrum starts, and the file without its creation stamps.
+  std::vector<std::int64_t> starts;
+  for (std::size_t at = 0; at < all.size();) {
+    starts.push_back(static_cast<std::int64_t>(at));
+    at += scanfix::REC * (1 + static_cast<std::size_t>(scanfix::word(scanfix::decode_header(&all[at]), scanfix::W_FLEN)));
+  }
+  ASSERT_EQ(starts.size(), static_cast<std::size_t>(N));
+  ASSERT_EQ(starts[1], 10 * static_cast<std::int64_t>(scanfix::REC));
+  auto unstamped = [&starts](std::vector<std::uint8_t> f) {
+    for (std::int64_t s : starts)
+      for (std::size_t b = 128; b < 136 && static_cast<std::size_t>(s) + b < f.size(); ++b)
+        f[static_cast<std::size_t>(s) + b] = 0;
+    return f;
+  };
+  const std::vector<std::uint8_t> expected_all = unstamped(all);
+
+  struct Cut {
+    const char* what;
+    int scan;               // the spectrum the limit cuts, numbered from 1
+    std::int64_t into;      // the limit's bytes into it
+    std::string out;
+    const char* statement;  // where the report says the write failed
+  };
+  const Cut cuts[] = {
+      {"a header record cut", 58, 488, shown(14), "record WRITE"},
+      {"the data cut", 120, 3 * 512 + 40, shown(14), "record WRITE"},
+      {"the last buffer fails in the stop's flush", 190, 5000, shown(14) + ask_scans() + OK, "STOP"},
+  };
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE(c.what);
+    const std::int64_t keep = starts[static_cast<std::size_t>(c.scan - 1)];
+    console::Folder dir;
+    dir.put("in.scn", in);
+    const console::Result r =
+        dir.run("fourierx", runs::typed(typed), std::chrono::seconds(30), {keep + c.into});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_TRUE(console::same_bytes(c.out, r.out));
+    EXPECT_TRUE(console::same_bytes("? Operating system error 27: File too large\r\n? In " +
+                                        std::string(c.statement) + " on unit 2\r\n",
+                                    r.err));
+    const std::vector<std::uint8_t> got = dir.get("out.scn");
+    EXPECT_EQ(static_cast<std::int64_t>(got.size()), keep);
+    if (static_cast<std::int64_t>(got.size()) != keep) continue;
+    EXPECT_TRUE(unstamped(got) ==
+                std::vector<std::uint8_t>(expected_all.begin(), expected_all.begin() + keep));
   }
 }
 

@@ -85,4 +85,25 @@ TEST(PickrecsOutConsole, Runs) {
   for (const Row& row : rows) check_row("pickrecs-out", row);
 }
 
+// Writes refused at a file size limit, after more than a buffer of output:
+// the output keeps exactly the whole scans below the limit, gathered from
+// one input or several, whether the failure shows while copying or in the
+// flush of the stop.
+TEST(PickrecsOutConsole, WriteFailures) {
+  const std::string OPENED = BLANK + ASK_OUT + ASK_IN + ASK_RNG;
+  auto many = [](int first, int last) { return numbers(MANY + first, MANY + last); };
+  std::vector<int> both = many(1, 100);
+  for (int i : many(1, 150)) both.push_back(i);
+  const Row rows[] = {
+      {"the stop's flush fails", {"o.scn", "many.scn", ",", "QUIT"},
+       OPENED + eof_after("000300") + ASK_IN + OK, {{"o.scn", many(1, 294)}}, 255,
+       many_start(295) + 700, too_large("STOP")},
+      {"the data of a scan from a second input, in foreign order, cut",
+       {"o.scn", "many.scn", "1,100", "0,0", "revmany.scn", "1,"},
+       OPENED + ASK_RNG + ASK_IN + ASK_RNG, {{"o.scn", both}}, 255,
+       many_start(101) + many_start(151) + 512 + 1, too_large("record WRITE")},
+  };
+  for (const Row& row : rows) check_row("pickrecs-out", row, long_fixtures());
+}
+
 }  // namespace

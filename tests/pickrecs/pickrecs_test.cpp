@@ -98,4 +98,34 @@ TEST(PickrecsConsole, Runs) {
   for (const Row& row : rows) check_row("pickrecs", row);
 }
 
+// Writes refused at a file size limit, as on a full disk, after more than a
+// buffer of output: the run ends with the report, and the output keeps
+// exactly the whole scans below the limit, wherever the limit cuts (a header
+// record, the data, a scan's very end) and whenever the failure shows (while
+// copying, or when the last buffer goes out as the output is closed).
+TEST(PickrecsConsole, WriteFailures) {
+  const std::string START = BLANK + ASK_IN + ASK_OUT;
+  auto many = [](int last) { return numbers(MANY + 1, MANY + last); };
+  const Row rows[] = {
+      {"a header record cut", {"many.scn", "o.scn", ","}, START + ASK_RNG,
+       {{"o.scn", many(200)}}, 255, many_start(201) + 300, too_large("record WRITE")},
+      {"a foreign-order input, its data cut", {"revmany.scn", "o.scn", ","}, START + ASK_RNG,
+       {{"o.scn", many(150)}}, 255, many_start(151) + 2 * 512 + 100, too_large("record WRITE")},
+      {"the limit at the very end of a scan", {"many.scn", "o.scn", ","}, START + ASK_RNG,
+       {{"o.scn", many(180)}}, 255, many_start(181), too_large("record WRITE")},
+      {"the last buffer fails as the output is closed", {"many.scn", "o.scn", ","},
+       START + ASK_RNG + eof_after("000300"), {{"o.scn", many(294)}}, 255,
+       many_start(295) + 700, too_large("CLOSE")},
+      {"an output closed before stays whole",
+       {"many.scn", "a.scn", "1,100", "0,0", "b.scn", "1,"},
+       START + repeat(ASK_RNG, 2) + ASK_OUT + ASK_RNG,
+       {{"a.scn", many(100)}, {"b.scn", many(238)}}, 255, many_start(239) + 1500,
+       too_large("record WRITE")},
+      {"a first scan larger than the buffer, cut: the output stays empty",
+       {"bigs.scn", "o.scn", ","}, START + ASK_RNG, {{"o.scn", {}}}, 255, 1000,
+       too_large("record WRITE")},
+  };
+  for (const Row& row : rows) check_row("pickrecs", row, long_fixtures());
+}
+
 }  // namespace

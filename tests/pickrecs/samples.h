@@ -39,10 +39,29 @@ inline scanfix::Header header(int i) {
 // more than the output holds in its buffer, so that part of such a scan has
 // reached the file when a copy of it is cut short.
 constexpr int BIG = 100;
+// Samples from MANY on are small scans of two-byte integers over 1 to 4 data
+// records in turn (MANY + 1 has two), so that a long run of them ends its
+// scans at every kind of place in the output's buffers.
+constexpr int MANY = 1000;
+
+// Records of sample MANY + J, its header record included.
+constexpr std::int64_t many_records(int j) { return 2 + (MANY + j) % 4; }
+// Bytes before sample MANY + K in a file of MANY + 1, MANY + 2, ...
+constexpr std::int64_t many_start(int k) {
+  std::int64_t at = 0;
+  for (int j = 1; j < k; ++j) at += many_records(j) * static_cast<std::int64_t>(scanfix::REC);
+  return at;
+}
 
 // Appends sample scan I to FILE in byte order O.
 inline void append(std::vector<std::uint8_t>& file, int i, scanfix::Order o) {
   const scanfix::Header h = header(i);
+  if (i >= MANY) {
+    std::vector<std::int16_t> v(static_cast<std::size_t>(256 * (many_records(i - MANY) - 1) - 3));
+    for (std::size_t k = 0; k < v.size(); ++k) v[k] = static_cast<std::int16_t>(k * 13 + static_cast<std::size_t>(i));
+    scanfix::append_scan(file, h, v, o);
+    return;
+  }
   if (i >= BIG) {
     std::vector<std::int16_t> v(256 * 700);
     for (std::size_t k = 0; k < v.size(); ++k) v[k] = static_cast<std::int16_t>(k * 7 + static_cast<std::size_t>(i));
@@ -71,8 +90,15 @@ inline void append(std::vector<std::uint8_t>& file, int i, scanfix::Order o) {
   }
 }
 
+// The sample numbers FIRST to LAST.
+inline std::vector<int> numbers(int first, int last) {
+  std::vector<int> v;
+  for (int i = first; i <= last; ++i) v.push_back(i);
+  return v;
+}
+
 // A scan file of the samples NUMS in byte order O.
-inline std::vector<std::uint8_t> file(std::initializer_list<int> nums,
+inline std::vector<std::uint8_t> file(const std::vector<int>& nums,
                                       scanfix::Order o = scanfix::Order::Native) {
   std::vector<std::uint8_t> f;
   for (int i : nums) append(f, i, o);
@@ -165,28 +191,50 @@ inline std::vector<Fixture> fixtures() {
   };
 }
 
+// The inputs of the runs whose writes fail: 300 small scans in either byte
+// order, about two buffers and a half of output, and three large scans.
+inline std::vector<Fixture> long_fixtures() {
+  return {
+      {"many.scn", file(numbers(MANY + 1, MANY + 300))},
+      {"revmany.scn", file(numbers(MANY + 1, MANY + 300), scanfix::Order::Reverse)},
+      {"bigs.scn", file({BIG, 1, BIG + 1})},
+  };
+}
+
+// The report of a write refused at the file size limit, in a statement.
+inline std::string too_large(std::string_view statement) {
+  return "? Operating system error 27: File too large\r\n? In " + std::string(statement) +
+         " on unit 2\r\n";
+}
+
 // One run of a program: the answers typed, what the console shows, the exit
-// status, and the files the run leaves besides the fixtures.
+// status, and the files the run leaves besides the fixtures; a run may have
+// the size of the files it writes limited, and its report on standard error
+// checked whole.
 struct Row {
   std::string what;
   std::vector<std::string> answers;
   std::string out;
   std::vector<Expect> files;
   int status = 0;
+  std::int64_t limit = -1;
+  std::string err;
 };
 
-// Runs PROGRAM for ROW in a fresh folder holding the fixtures and checks
+// Runs PROGRAM for ROW in a fresh folder holding the fixtures GIVEN and checks
 // everything it left. A run that ends with status 0 writes nothing on
 // standard error; any other ends with the "? " report of an unhandled failure.
-inline void check_row(std::string_view program, const Row& row) {
+inline void check_row(std::string_view program, const Row& row,
+                      const std::vector<Fixture>& given = fixtures()) {
   SCOPED_TRACE(row.what);
   console::Folder dir;
-  const std::vector<Fixture> given = fixtures();
   runs::put_all(dir, given);
 
-  const console::Result r = dir.run(program, runs::typed(row.answers));
+  const console::Result r =
+      dir.run(program, runs::typed(row.answers), std::chrono::seconds(30), {row.limit});
 
   runs::expect_console(r, row.out, row.status);
+  if (!row.err.empty()) EXPECT_TRUE(console::same_bytes(row.err, r.err));
   std::vector<std::string> names;
   runs::expect_untouched(dir, given, names);
   std::vector<runs::ScanFile> files;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,14 +105,21 @@ Result run(std::string_view input, const std::string& cwd, std::chrono::millisec
 
 Result run_program(const std::string& program, const std::vector<std::string>& args,
                    std::string_view input, const std::string& cwd,
-                   std::chrono::milliseconds timeout) {
+                   std::chrono::milliseconds timeout, Limits limits) {
   // The argument list is built before the fork: only async-signal-safe
   // calls are made between the fork and the exec.
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  return run(input, cwd, timeout, [&] { ::execv(program.c_str(), argv.data()); });
+  return run(input, cwd, timeout, [&] {
+    if (limits.file_size >= 0) {
+      const rlimit lim{static_cast<rlim_t>(limits.file_size), static_cast<rlim_t>(limits.file_size)};
+      if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(126);
+      ::signal(SIGXFSZ, SIG_IGN);   // kept across the exec
+    }
+    ::execv(program.c_str(), argv.data());
+  });
 }
 
 Result run_body(std::string_view input, const std::function<void()>& body,

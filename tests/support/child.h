@@ -4,13 +4,15 @@
 // unhandled input failure). The child gets INPUT on its standard input,
 // closed after it; standard output and standard error come back byte for
 // byte, drained together so that neither can stall the child, with the exit
-// status; a child still running after TIMEOUT is killed.
+// status; a child still running after TIMEOUT is killed. A program may be
+// run with the size of the files it writes limited, as on a full disk.
 //
 //   child::Result r = child::run_program(path, {"arg"}, "answer\n", dir.path());
 //   child::Result s = child::run_body("", [] { stop_run("#X"); });
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,11 +30,19 @@ struct Result {
 
 inline constexpr std::chrono::milliseconds DEFAULT_TIMEOUT = std::chrono::seconds(30);
 
+// What the child may use. FILE_SIZE: the largest size, in bytes, of any file
+// it writes (none when negative); a write beyond it fails with EFBIG, the
+// signal SIGXFSZ being ignored in the child, much as a full disk fails a
+// write.
+struct Limits {
+  std::int64_t file_size = -1;
+};
+
 // Runs the executable PROGRAM with ARGS in the folder CWD (the test's own
 // folder when empty).
 Result run_program(const std::string& program, const std::vector<std::string>& args,
                    std::string_view input, const std::string& cwd = "",
-                   std::chrono::milliseconds timeout = DEFAULT_TIMEOUT);
+                   std::chrono::milliseconds timeout = DEFAULT_TIMEOUT, Limits limits = {});
 
 // Runs BODY in a copy of the test process. BODY is expected to end the
 // process itself; when it returns, the child flushes its C streams and exits

@@ -218,7 +218,7 @@ struct Row {
   std::vector<Expect> files;
   int status = 0;
   std::int64_t limit = -1;
-  std::string err;
+  std::string err = {};
 };
 
 // Runs PROGRAM for ROW in a fresh folder holding the fixtures GIVEN and checks
@@ -234,7 +234,9 @@ inline void check_row(std::string_view program, const Row& row,
       dir.run(program, runs::typed(row.answers), std::chrono::seconds(30), {row.limit});
 
   runs::expect_console(r, row.out, row.status);
-  if (!row.err.empty()) EXPECT_TRUE(console::same_bytes(row.err, r.err));
+  if (!row.err.empty()) {
+    EXPECT_TRUE(console::same_bytes(row.err, r.err));
+  }
   std::vector<std::string> names;
   runs::expect_untouched(dir, given, names);
   std::vector<runs::ScanFile> files;

@@ -17,6 +17,7 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,12 @@ bool g_failing = false;
 void start() {
   if (g_started) return;
   g_started = true;
+  // A file-size limit (ulimit -f) makes the system send SIGXFSZ on a write
+  // past it, whose default action ends the process on the spot: no report,
+  // and a scan cut short in its file. Ignored, the signal leaves the write
+  // to fail with EFBIG, which ends the run as any failed write does, with
+  // the report and the scan files cut back to their whole scans.
+  std::signal(SIGXFSZ, SIG_IGN);
   Unit& in = g_units[CONSOLE_IN];
   in.fd = 0;
   in.console = true;

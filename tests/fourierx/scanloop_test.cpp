@@ -182,7 +182,10 @@ TEST(FourierxScans, AliasBandEdges) {
 // the limit cuts a header record or the data, and whether the failure shows
 // while storing or in the flush of the stop, the run ends with the report
 // and the output holds exactly the spectra before the one cut, as an
-// unlimited run wrote them (creation stamps aside).
+// unlimited run wrote them (creation stamps aside). A limit set in the shell
+// leaves the signal of a write past it at its default action, which would
+// end the program at once with the spectrum cut: the program ignores it, so
+// the write fails as on a full disk.
 TEST(FourierxScans, WriteFailures) {
   constexpr std::int32_t N = 200;
   std::vector<std::uint8_t> in;
@@ -218,11 +221,13 @@ TEST(FourierxScans, WriteFailures) {
     std::int64_t into;      // the limit's bytes into it
     std::string out;
     const char* statement;  // where the report says the write failed
+    bool shell_limit = false;
   };
   const Cut cuts[] = {
       {"a header record cut", 58, 488, shown(14), "record WRITE"},
       {"the data cut", 120, 3 * 512 + 40, shown(14), "record WRITE"},
       {"the last buffer fails in the stop's flush", 190, 5000, shown(14) + ask_scans() + OK, "STOP"},
+      {"a limit set in the shell", 120, 3 * 512 + 40, shown(14), "record WRITE", true},
   };
   for (const Cut& c : cuts) {
     SCOPED_TRACE(c.what);
@@ -230,7 +235,7 @@ TEST(FourierxScans, WriteFailures) {
     console::Folder dir;
     dir.put("in.scn", in);
     const console::Result r =
-        dir.run("fourierx", runs::typed(typed), std::chrono::seconds(30), {keep + c.into});
+        dir.run("fourierx", runs::typed(typed), std::chrono::seconds(30), {keep + c.into, c.shell_limit});
     EXPECT_EQ(r.status, 255);
     EXPECT_TRUE(console::same_bytes(c.out, r.out));
     EXPECT_TRUE(console::same_bytes("? Operating system error 27: File too large\r\n? In " +

@@ -116,7 +116,7 @@ Result run_program(const std::string& program, const std::vector<std::string>& a
     if (limits.file_size >= 0) {
       const rlimit lim{static_cast<rlim_t>(limits.file_size), static_cast<rlim_t>(limits.file_size)};
       if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(126);
-      ::signal(SIGXFSZ, SIG_IGN);   // kept across the exec
+      ::signal(SIGXFSZ, limits.shell_limit ? SIG_DFL : SIG_IGN);   // kept across the exec
     }
     ::execv(program.c_str(), argv.data());
   });

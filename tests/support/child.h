@@ -31,11 +31,14 @@ struct Result {
 inline constexpr std::chrono::milliseconds DEFAULT_TIMEOUT = std::chrono::seconds(30);
 
 // What the child may use. FILE_SIZE: the largest size, in bytes, of any file
-// it writes (none when negative); a write beyond it fails with EFBIG, the
-// signal SIGXFSZ being ignored in the child, much as a full disk fails a
-// write.
+// it writes (none when negative); a write beyond it fails with EFBIG, much
+// as a full disk fails a write. The signal SIGXFSZ that the system sends
+// then is ignored in the child, unless SHELL_LIMIT asks for the signal's
+// default action, as a limit set in the shell (ulimit -f) leaves it: the
+// programs must then ignore it themselves.
 struct Limits {
   std::int64_t file_size = -1;
+  bool shell_limit = false;
 };
 
 // Runs the executable PROGRAM with ARGS in the folder CWD (the test's own

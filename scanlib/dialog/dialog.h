@@ -86,9 +86,9 @@ void GETLIN(std::span<char> text, std::int32_t& ierr);
 std::string_view long_answer_text(std::string_view head, std::size_t len);
 
 // Letter answer. Reads one line; only its first character counts (an empty
-// line gives a blank) and the rest is discarded whatever it holds, so a
-// letter answer is never refused for its length; upper-cased. IPOS = its position (from 1) in LIST,
-// the allowed upper-case letters, and IERR = 0. A character not in LIST:
+// line gives a blank), upper-cased, and the rest is discarded whatever it
+// holds, so a letter answer is never refused for its length. IPOS = its
+// position (from 1) in LIST, the allowed upper-case letters, and IERR = 0. A character not in LIST:
 // IPOS = LEN(LIST) + 1, IERR = 1, message "GETABR   01> - ENTRY NOT
 // RECOGNIZED". There is no default answer.
 void GETABR(std::string_view list, std::int32_t& ipos, std::int32_t& ierr);
@@ -102,11 +102,11 @@ std::int32_t ASKABR(std::string_view prompt, std::string_view list, std::string_
 // Number answer of ICNT (1 to 3) four-byte integers. Reads one line of 64
 // characters with GETLIN (a longer line is refused there: IERR = 1 after
 // GETLIN's message, nothing examined, no output touched), upper-cased, and
-// splits it at every comma; the line's end
-// closes the last entry, so an empty line holds one empty entry. An entry
-// that is empty or begins with "U" is not given; any other entry is read
-// with layout BN,I12 (blanks ignored, an entry of blanks only is a given 0).
-// Entries beyond the third are read and checked, then dropped.
+// splits it at every comma; the line's end closes the last entry, so an empty
+// line holds one empty entry. An entry that is empty or begins with "U" is not
+// given; any other entry is read with layout BN,I12 (blanks ignored, an entry
+// of blanks only is a given 0). Entries beyond the third are read and checked,
+// then dropped.
 //
 // Memory: the routine remembers, per position 1 to 3, the last value it read
 // successfully there and the position's not-given flag, all 0 when the

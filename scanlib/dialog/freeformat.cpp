@@ -120,6 +120,12 @@ bool ListRead::next(bool text_item, const char*& p, std::size_t& n) {
     --repeat_;
     p = rep_p_;
     n = rep_n_;
+    // A quoted text is no number, however often it is repeated: a number
+    // item fails on it as it would on the text with its quotes.
+    if (rep_tok_ == Tok::Value && rep_quoted_ && !text_item) {
+      ios_ = IOS_BAD_NUMBER;
+      return false;
+    }
     return rep_tok_ == Tok::Value;
   }
   for (;;) {
@@ -179,7 +185,8 @@ bool ListRead::next(bool text_item, const char*& p, std::size_t& n) {
     }
   }
   c = line_[pos_];
-  if (text_item && (c == '\'' || c == '"')) {
+  rep_quoted_ = text_item && (c == '\'' || c == '"');
+  if (rep_quoted_) {
     std::size_t k = 0;
     ++pos_;
     while (pos_ < n_) {

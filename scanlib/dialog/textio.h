@@ -376,6 +376,7 @@ class ListRead {
   Tok rep_tok_ = Tok::Value;
   const char* rep_p_ = nullptr;
   std::size_t rep_n_ = 0;
+  bool rep_quoted_ = false;  // the value stood in quotes: a text, never a number
   int ios_ = 0;
   bool slash_ = false;
 };

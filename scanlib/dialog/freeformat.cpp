@@ -85,7 +85,8 @@ bool ListRead::next_line() {
       return false;
     }
     used_ = true;
-    line_ = text_.data();
+    // An empty text variable may have no storage: read it as an empty line.
+    line_ = text_.data() != nullptr ? text_.data() : "";
     n_ = text_.size();
     cut_ = false;
   } else {
@@ -229,7 +230,7 @@ bool ListRead::next(bool text_item, const char*& p, std::size_t& n) {
 void ListRead::get(std::span<char> v) {
   const char* p = nullptr;
   std::size_t n = 0;
-  if (!next(true, p, n)) return;
+  if (!next(true, p, n) || v.empty()) return;
   const std::size_t k = n < v.size() ? n : v.size();
   std::memcpy(v.data(), p, k);
   std::memset(v.data() + k, ' ', v.size() - k);

@@ -283,7 +283,10 @@ class FormattedWrite {
   layout::Walk walk_;
   unitio::Unit* unit_ = nullptr;  // nullptr for a text variable
   int unit_number_;
-  char* buf_ = nullptr;  // a text variable's characters
+  // A text variable's characters; an empty one may have no storage at all,
+  // so the flag, not the pointer, tells a text variable from a unit.
+  bool to_text_ = false;
+  char* buf_ = nullptr;
   std::size_t len_ = 0;
   std::size_t cap_ = 0;
   int ios_ = 0;          // the statement's first failure

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -146,6 +147,15 @@ TEST(ListRead, AQuotedTextIsNoNumber) {
   char a[4], b[4];
   ASSERT_EQ(read_list("2*'1 5'", std::span<char>(a), std::span<char>(b)), 0);
   EXPECT_EQ(std::string(b, 4), "1 5 ");
+}
+
+// A text variable or a text item without storage reads as empty.
+TEST(ListRead, EmptyTextVariablesAndItems) {
+  std::int32_t a = -1;
+  EXPECT_EQ(read_list(std::string_view(), a), IOS_EOF);
+  std::array<char, 0> none;
+  ASSERT_EQ(read_list("abc 5", none, a), 0);
+  EXPECT_EQ(a, 5);
 }
 
 TEST(ListRead, EndOfTheListBeforeEveryItemHasAValue) {

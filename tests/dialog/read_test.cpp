@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -174,6 +175,14 @@ TEST(ReadFields, TextFields) {
 TEST(ReadFields, ATextVariableHoldsOneLine) {
   std::int32_t a = 0, b = 0;
   EXPECT_EQ(read_fmt("1", "I2,/,I2", a, b), IOS_EOF);
+  // A text variable without storage is an empty line; a text item without
+  // storage takes no columns.
+  a = -1;
+  ASSERT_EQ(read_fmt(std::string_view(), "I2", a), 0);
+  EXPECT_EQ(a, 0);
+  std::array<char, 0> none;
+  ASSERT_EQ(read_fmt("12", "A,I2", none, a), 0);
+  EXPECT_EQ(a, 12);
 }
 
 class ReadFile : public testing::Test {

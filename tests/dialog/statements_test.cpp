@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -95,11 +96,27 @@ TEST(Statements, TextVariableIsAOneLineFile) {
   EXPECT_EQ(std::string(text, 8), "03/27   ");
 }
 
+// An empty text variable (no storage at all) takes a statement that writes
+// nothing.
+TEST(Statements, AnEmptyTextVariableTakesNothingWritten) {
+  std::array<char, 0> none;
+  write_fmt(none, "A", "");
+  write_fmt(none, "A,3X", "");
+  write_fmt(none, "I2,$");
+  write_fmt(std::span<char>(), "1X");
+  EXPECT_TRUE(none.empty());
+}
+
 TEST(StatementsDeathTest, WritingPastTheEndOfATextVariableFails) {
   char text[4];
   EXPECT_EXIT(write_fmt(std::span<char>(text), "I5", 1), testing::ExitedWithCode(255),
               "\\? Write past the end of a text variable");
   EXPECT_EXIT(write_fmt(std::span<char>(text), "A,/,A", "a", "b"), testing::ExitedWithCode(255), "");
+  std::array<char, 0> none;
+  EXPECT_EXIT(write_fmt(none, "A", "x"), testing::ExitedWithCode(255), "\\? Write past the end of a text variable");
+  EXPECT_EXIT(write_fmt(none, "I1", 0), testing::ExitedWithCode(255), "\\? Write past the end of a text variable");
+  EXPECT_EXIT(write_fmt(std::span<char>(), "\"x\""), testing::ExitedWithCode(255),
+              "\\? Write past the end of a text variable");
 }
 
 // A layout in the code that cannot take its values does not compile (the

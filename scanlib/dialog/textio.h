@@ -41,8 +41,9 @@
 //   read_list(text, values...) read its characters, then blanks, and return
 //   the status.
 // - A layout holds at most 24 items once parsed (a group's parentheses count
-//   as two, "3I5" as three); a longer one does not compile (like any
-//   malformed layout): split the statement.
+//   as two, "3I5" as three, the parentheses around a whole layout without a
+//   count nothing); a longer one does not compile (like any malformed
+//   layout): split the statement.
 // - A layout must be composed at run time only where it is data, as in the
 //   tests' tables of layouts: wrap it in runtime_layout{text}. It is then
 //   parsed and checked against the values when the statement runs, and a

@@ -513,7 +513,12 @@ int read_int(const char* p, std::size_t n, std::uint32_t& v) {
 
 namespace {
 
-constexpr int MAX_SIG = 800;   // significant digits kept for the conversion
+// Significant digits kept for the conversion. Every value halfway between
+// two neighbouring doubles (or floats) has fewer significant digits than
+// this, so the digits kept, followed by one non-zero digit when any digit
+// past them is not zero, lie on the same side of every such value as the
+// whole field: the conversion rounds as it would on all the digits.
+constexpr int MAX_SIG = 800;
 
 bool word_is(const char* w, std::size_t wn, const char* ref) {
   std::size_t rn = std::strlen(ref);
@@ -586,6 +591,7 @@ int read_real_any(const char* p, std::size_t n, int d, T& v) {
   char sig[MAX_SIG + 24];
   int ns = 0;           // significant digits kept
   long dropped = 0;     // significant digits beyond MAX_SIG, before the point
+  bool sticky = false;  // a digit beyond MAX_SIG is not zero
   bool point = false, digits = false;
   long frac = 0;        // kept digits after the point
   for (; i < n; ++i) {
@@ -600,8 +606,9 @@ int read_real_any(const char* p, std::size_t n, int d, T& v) {
       if (ns < MAX_SIG) {
         sig[ns++] = c;
         if (point) ++frac;
-      } else if (!point) {
-        ++dropped;
+      } else {
+        if (!point) ++dropped;
+        if (c != '0') sticky = true;
       }
     } else if (c == '.' && !point) {
       point = true;
@@ -645,6 +652,11 @@ int read_real_any(const char* p, std::size_t n, int d, T& v) {
   }
   // value = sig * 10^(ex - decimals + dropped)
   long scale = ex - (point ? frac : d) + dropped;
+  if (sticky) {
+    // One more digit, below the last kept: the value just above the digits kept.
+    sig[ns++] = '1';
+    --scale;
+  }
   if (scale > 100000000) scale = 100000000;
   if (scale < -100000000) scale = -100000000;
   int len = ns;

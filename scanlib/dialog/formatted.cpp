@@ -47,13 +47,13 @@ FormattedWrite::FormattedWrite(int unit, const layout::Table& table)
 }
 
 FormattedWrite::FormattedWrite(std::span<char> text, const layout::Table& table)
-    : walk_{&table}, unit_number_(TEXT_VARIABLE), buf_(text.data()), cap_(text.size()) {
+    : walk_{&table}, unit_number_(TEXT_VARIABLE), to_text_(true), buf_(text.data()), cap_(text.size()) {
   if (table.fault != nullptr) layout_fail(TEXT_VARIABLE, table.fault, WRITE_STATEMENT);
 }
 
 char* FormattedWrite::reserve(int w) {
   const auto n = static_cast<std::size_t>(w);
-  if (buf_ == nullptr) {
+  if (!to_text_) {
     if (ios_ != 0) return g_scratch;
     if (n > unitio::UNIT_BUFFER - unit_->len) {
       ios_ = unitio::flush(*unit_);
@@ -73,7 +73,7 @@ char* FormattedWrite::reserve(int w) {
 }
 
 void FormattedWrite::put(const char* p, std::size_t n) {
-  if (buf_ == nullptr) {
+  if (!to_text_) {
     if (ios_ == 0) ios_ = unitio::put(*unit_, p, n);
     return;
   }
@@ -81,12 +81,13 @@ void FormattedWrite::put(const char* p, std::size_t n) {
     over_ = true;
     return;
   }
+  if (n == 0) return;  // an empty text into a text variable that may have no storage
   std::memcpy(buf_ + len_, p, n);
   len_ += n;
 }
 
 void FormattedWrite::fill(char c, std::size_t n) {
-  if (buf_ == nullptr) {
+  if (!to_text_) {
     if (ios_ == 0) ios_ = unitio::fill(*unit_, c, n);
     return;
   }
@@ -94,13 +95,14 @@ void FormattedWrite::fill(char c, std::size_t n) {
     over_ = true;
     return;
   }
+  if (n == 0) return;
   std::memset(buf_ + len_, c, n);
   len_ += n;
 }
 
 // A text variable holds one line: a second one does not fit.
 void FormattedWrite::line_end() {
-  if (buf_ == nullptr) {
+  if (!to_text_) {
     put("\r\n", 2);
   } else {
     over_ = true;
@@ -227,7 +229,7 @@ int FormattedWrite::finish() {
     ++walk_.ip;
     control(*it);
   }
-  if (buf_ != nullptr) return 0;
+  if (to_text_) return 0;
   if (!dollar_) line_end();
   if (ios_ == 0 && unit_ != nullptr) ios_ = unitio::end_statement(*unit_);
   return ios_;
@@ -236,7 +238,7 @@ int FormattedWrite::finish() {
 void FormattedWrite::finish_text() {
   finish();
   if (over_) io_fail(TEXT_VARIABLE, "Write past the end of a text variable", WRITE_STATEMENT);
-  std::memset(buf_ + len_, ' ', cap_ - len_);
+  if (len_ < cap_) std::memset(buf_ + len_, ' ', cap_ - len_);
 }
 
 // ---------------------------------------------------------------- read
@@ -258,7 +260,8 @@ int FormattedRead::next_line() {
   if (is_text_) {
     if (used_) return IOS_EOF;
     used_ = true;
-    line_ = text_.data();
+    // An empty text variable may have no storage: read it as an empty line.
+    line_ = text_.data() != nullptr ? text_.data() : "";
     n_ = text_.size();
     cut_ = false;
     return 0;

@@ -85,7 +85,8 @@ bool ListRead::next_line() {
       return false;
     }
     used_ = true;
-    line_ = text_.data();
+    // An empty text variable may have no storage: read it as an empty line.
+    line_ = text_.data() != nullptr ? text_.data() : "";
     n_ = text_.size();
     cut_ = false;
   } else {
@@ -120,6 +121,12 @@ bool ListRead::next(bool text_item, const char*& p, std::size_t& n) {
     --repeat_;
     p = rep_p_;
     n = rep_n_;
+    // A quoted text is no number, however often it is repeated: a number
+    // item fails on it as it would on the text with its quotes.
+    if (rep_tok_ == Tok::Value && rep_quoted_ && !text_item) {
+      ios_ = IOS_BAD_NUMBER;
+      return false;
+    }
     return rep_tok_ == Tok::Value;
   }
   for (;;) {
@@ -179,7 +186,8 @@ bool ListRead::next(bool text_item, const char*& p, std::size_t& n) {
     }
   }
   c = line_[pos_];
-  if (text_item && (c == '\'' || c == '"')) {
+  rep_quoted_ = text_item && (c == '\'' || c == '"');
+  if (rep_quoted_) {
     std::size_t k = 0;
     ++pos_;
     while (pos_ < n_) {
@@ -222,7 +230,7 @@ bool ListRead::next(bool text_item, const char*& p, std::size_t& n) {
 void ListRead::get(std::span<char> v) {
   const char* p = nullptr;
   std::size_t n = 0;
-  if (!next(true, p, n)) return;
+  if (!next(true, p, n) || v.empty()) return;
   const std::size_t k = n < v.size() ? n : v.size();
   std::memcpy(v.data(), p, k);
   std::memset(v.data() + k, ' ', v.size() - k);

@@ -9,12 +9,14 @@
 // Blanks outside literals are ignored, letters may be of either case and the
 // commas between items may be left out where the items stay distinct
 // ("1PE11.4", "A/"). A layout enclosed as a whole in one pair of parentheses
-// is the same layout without them. A repeated edit item ("3I5") is kept as a
-// group of its own, which is never the point where the layout starts again
-// when values remain.
+// without a count is the same layout without them; with a count, even 1
+// ("1(I2,2(I3))"), the pair is a group like any other, and the layout starts
+// again there when values remain. A repeated edit item ("3I5") is kept as a
+// group of its own, which is never the point where the layout starts again.
 //
 // The table is small and of fixed size (it travels with every statement), so
-// a layout holds at most MAX_ITEMS items after parsing.
+// a layout holds at most MAX_ITEMS items after parsing; the parentheses
+// around a whole layout, being no group, take no place in it.
 //
 // This header belongs to the text runtime; textio.h includes it for its
 // statement templates, and nothing else uses it directly.
@@ -127,6 +129,24 @@ struct Parser {
   constexpr bool room(int k) const { return L.n + k <= MAX_ITEMS; }
   constexpr void add(Item it) { L.items[L.n++] = it; }
 
+  // A "(" without a count at the very start may enclose the whole layout,
+  // and is then no group: it is not stored while it is open (OUTER), nor
+  // when it has closed (CLOSED) unless an item follows, which makes it a
+  // group after all.
+  bool outer = false;
+  bool closed = false;
+
+  // Something follows the first pair: it is a group of count 1 after all.
+  constexpr const char* outer_is_a_group() {
+    closed = false;
+    if (!room(2)) return "layout has too many items";
+    for (int k = L.n; k > 0; --k) L.items[k] = L.items[k - 1];
+    L.items[0] = Item::make(Op::Open, 0, 1);
+    ++L.n;
+    add(Item::make(Op::Close, 0, 0));
+    return nullptr;
+  }
+
   // Parses the whole layout; nullptr, or what is wrong with it.
   constexpr const char* run() {
     if (s.size() > MAX_LAYOUT) return "layout too long";
@@ -137,6 +157,9 @@ struct Parser {
       if (s[i] == ',') {
         ++i;
         continue;
+      }
+      if (closed) {
+        if (const char* why = outer_is_a_group()) return why;
       }
       // A repeat count, a column count or a scale factor in front.
       bool has_r = false, neg = false;
@@ -177,16 +200,25 @@ struct Parser {
         case '(':
           ++i;
           if (depth == MAX_DEPTH) return "groups nested too deep";
-          if (!room(1)) return "layout has too many items";
           ++depth;
+          if (L.n == 0 && depth == 1 && !has_r) {
+            outer = true;
+            break;
+          }
+          if (!room(1)) return "layout has too many items";
           add(Item::make(Op::Open, 0, static_cast<std::uint32_t>(r)));
           break;
         case ')':
           if (has_r) return "count before )";
           ++i;
           if (depth == 0) return "unmatched )";
-          if (!room(1)) return "layout has too many items";
           --depth;
+          if (outer && depth == 0) {
+            outer = false;
+            closed = true;
+            break;
+          }
+          if (!room(1)) return "layout has too many items";
           add(Item::make(Op::Close, 0, 0));
           break;
         case '"':
@@ -281,14 +313,6 @@ struct Parser {
       }
     }
     if (depth != 0) return "unmatched (";
-    // One pair of parentheses around the whole layout is no group.
-    if (L.n >= 2 && L.items[0].op() == Op::Open && L.items[0].count() == 1 &&
-        !L.items[0].has(Item::REPEAT_ONLY) && closes_first(L)) {
-      for (int k = 1; k < L.n - 1; ++k) L.items[k - 1] = L.items[k];
-      L.n = static_cast<std::uint8_t>(L.n - 2);
-      L.items[L.n] = Item{};
-      L.items[L.n + 1] = Item{};
-    }
     L.restart = 0;
     int level = 0;
     for (int k = 0; k < L.n; ++k) {
@@ -301,16 +325,6 @@ struct Parser {
       }
     }
     return nullptr;
-  }
-
-  // True when the last item closes the group the first item opens.
-  static constexpr bool closes_first(const Table& T) {
-    int level = 0;
-    for (int k = 0; k < T.n; ++k) {
-      if (T.items[k].op() == Op::Open) ++level;
-      if (T.items[k].op() == Op::Close && --level == 0) return k == T.n - 1;
-    }
-    return false;
   }
 };
 

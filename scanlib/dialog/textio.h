@@ -41,8 +41,9 @@
 //   read_list(text, values...) read its characters, then blanks, and return
 //   the status.
 // - A layout holds at most 24 items once parsed (a group's parentheses count
-//   as two, "3I5" as three); a longer one does not compile (like any
-//   malformed layout): split the statement.
+//   as two, "3I5" as three, the parentheses around a whole layout without a
+//   count nothing); a longer one does not compile (like any malformed
+//   layout): split the statement.
 // - A layout must be composed at run time only where it is data, as in the
 //   tests' tables of layouts: wrap it in runtime_layout{text}. It is then
 //   parsed and checked against the values when the statement runs, and a
@@ -287,7 +288,10 @@ class FormattedWrite {
   layout::Walk walk_;
   unitio::Unit* unit_ = nullptr;  // nullptr for a text variable
   int unit_number_;
-  char* buf_ = nullptr;  // a text variable's characters
+  // A text variable's characters; an empty one may have no storage at all,
+  // so the flag, not the pointer, tells a text variable from a unit.
+  bool to_text_ = false;
+  char* buf_ = nullptr;
   std::size_t len_ = 0;
   std::size_t cap_ = 0;
   int ios_ = 0;          // the statement's first failure
@@ -383,6 +387,7 @@ class ListRead {
   Tok rep_tok_ = Tok::Value;
   const char* rep_p_ = nullptr;
   std::size_t rep_n_ = 0;
+  bool rep_quoted_ = false;  // the value stood in quotes: a text, never a number
   int ios_ = 0;
   bool slash_ = false;
 };

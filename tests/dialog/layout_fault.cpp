@@ -15,6 +15,10 @@ namespace {
   std::array<char, 8> name{};
   write_fmt(2, "1X,0P,F9.3,1P,E11.4", x, v);
   read_fmt(1, "A,I5", name, n);
+  // A count of 1 makes the whole layout a group, where it starts again.
+  write_fmt(2, "1(F5.1,2(I3))", x, n, n, x, n);
+  // 24 items; the parentheses around the whole layout take no place.
+  write_fmt(2, "(I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1)", n);
 #if defined(FAULT_SYNTAX)
   // I without its width.
   write_fmt(2, "1X,F9.3,I", x, n);
@@ -28,6 +32,13 @@ namespace {
   // Right for the first line; the layout starts again at its group, where
   // the text meets the I item.
   write_fmt(2, "A,(I5)", name, n, n, name);
+#elif defined(FAULT_OUTER_PAIR)
+  // Parentheses around the whole layout without a count are no group: the
+  // layout starts again at 2(I3), where the second real meets an I item.
+  write_fmt(2, "(F5.1,2(I3))", x, n, n, x, n);
+#elif defined(FAULT_TOO_MANY)
+  // 25 items.
+  write_fmt(2, "(I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1,I1)", n);
 #elif defined(FAULT_NO_ITEM)
   // A value and no item to take it, even when the layout starts again.
   write_fmt(2, "1X,2X", n);

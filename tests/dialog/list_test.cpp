@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -108,6 +109,53 @@ TEST(ListRead, Texts) {
   ASSERT_EQ(read_list("abc,def/", std::span<char>(a), std::span<char>(b)), 0);
   EXPECT_EQ(std::string(a, 6), "abc   ");
   EXPECT_EQ(std::string(b, 6), "def   ");
+}
+
+// A quoted text is a text: given to a number item it fails, whether it
+// stands once or is repeated from a text item in front.
+TEST(ListRead, AQuotedTextIsNoNumber) {
+  struct Row {
+    const char* line;
+    char kind;    // the second item: 'i' integer, 'f' single real, 'd' double real
+    int status;
+    double value; // of the second item; -1 when it keeps its value
+  };
+  for (const Row& r : std::initializer_list<Row>{
+           {"2*'12'", 'i', IOS_BAD_NUMBER, -1},
+           {"2*''", 'd', IOS_BAD_NUMBER, -1},
+           {"2*'1 5'", 'f', IOS_BAD_NUMBER, -1},
+           {"2*\"7\"", 'd', IOS_BAD_NUMBER, -1},
+           {"'12' '12'", 'i', IOS_BAD_NUMBER, -1},
+           {"'12','1.5'", 'd', IOS_BAD_NUMBER, -1},
+           // Without quotes a repeated value suits both items.
+           {"2*12", 'i', 0, 12},
+           {"2*12", 'd', 0, 12},
+           {"'12' 12", 'i', 0, 12},
+       }) {
+    SCOPED_TRACE(r.line);
+    char text[4];
+    std::int32_t i = -1;
+    float f = -1;
+    double d = -1;
+    const int ios = r.kind == 'i'   ? read_list(r.line, std::span<char>(text), i)
+                    : r.kind == 'f' ? read_list(r.line, std::span<char>(text), f)
+                                    : read_list(r.line, std::span<char>(text), d);
+    EXPECT_EQ(ios, r.status);
+    EXPECT_EQ(r.kind == 'i' ? i : r.kind == 'f' ? f : d, r.value);
+  }
+  // The text item itself takes the quoted text.
+  char a[4], b[4];
+  ASSERT_EQ(read_list("2*'1 5'", std::span<char>(a), std::span<char>(b)), 0);
+  EXPECT_EQ(std::string(b, 4), "1 5 ");
+}
+
+// A text variable or a text item without storage reads as empty.
+TEST(ListRead, EmptyTextVariablesAndItems) {
+  std::int32_t a = -1;
+  EXPECT_EQ(read_list(std::string_view(), a), IOS_EOF);
+  std::array<char, 0> none;
+  ASSERT_EQ(read_list("abc 5", none, a), 0);
+  EXPECT_EQ(a, 5);
 }
 
 TEST(ListRead, EndOfTheListBeforeEveryItemHasAValue) {

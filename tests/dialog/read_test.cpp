@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -121,6 +122,64 @@ TEST(ReadFields, Reals) {
   }
 }
 
+// The digits of 5^1076, a value halfway between the two smallest multiples
+// of the least double (2.5 times 2^-1074 is 5^1076 times 10^-1075).
+std::string tie_digits() {
+  std::string d = "1";  // least significant digit first
+  for (int k = 0; k < 1076; ++k) {
+    int carry = 0;
+    for (char& c : d) {
+      const int v = (c - '0') * 5 + carry;
+      c = static_cast<char>('0' + v % 10);
+      carry = v / 10;
+    }
+    for (; carry != 0; carry /= 10) d += static_cast<char>('0' + carry % 10);
+  }
+  return std::string(d.rbegin(), d.rend());
+}
+
+// A field rounds on all its digits, however many, in every form it may take.
+// Just above the tie (a 1 in the 810th significant digit) the value rounds
+// up to 3 times 2^-1074; at the tie itself, all further digits zero, to the
+// even 2 times 2^-1074.
+TEST(ReadFields, LongFieldsRoundOnAllTheirDigits) {
+  const std::string tie = tie_digits();
+  ASSERT_LT(tie.size(), 800u);
+  const std::string zeros(809 - tie.size(), '0');
+  const std::string above = tie + zeros + "1";
+  const std::string at = tie + zeros + "0";
+  const std::string exponent = std::to_string(-1075 - static_cast<long>(above.size() - tie.size()));
+  const double least = std::numeric_limits<double>::denorm_min();
+  struct Row {
+    std::string field;
+    double value;
+  };
+  for (const Row& r : std::initializer_list<Row>{
+           {above + "E" + exponent, 3 * least},
+           {above + "D" + exponent, 3 * least},
+           {above + "d" + exponent, 3 * least},
+           {above + exponent, 3 * least},                       // a sign alone for the exponent
+           {above.substr(0, 400) + " " + above.substr(400) + "E" + exponent, 3 * least},
+           {" " + above + " E" + exponent, 3 * least},
+           {"0." + above + "D-" + std::to_string(1075 - tie.size()), 3 * least},
+           {at + "E" + exponent, 2 * least},
+           {at + "D" + exponent, 2 * least},
+           {at.substr(0, 400) + " " + at.substr(400) + "E" + exponent, 2 * least},
+       }) {
+    SCOPED_TRACE(r.field.substr(0, 20) + "..." + r.field.substr(r.field.size() - 20));
+    double v = 0;
+    if (r.field.size() <= 1024) {
+      ASSERT_EQ(read_fmt(r.field, "BN,F1024.0", v), 0);
+      EXPECT_EQ(v, r.value);
+    }
+    v = 0;
+    if (r.field.find(' ') == std::string::npos) {
+      ASSERT_EQ(read_list(r.field, v), 0);
+      EXPECT_EQ(v, r.value);
+    }
+  }
+}
+
 // Only the words INF, INFINITY and NAN read as such; other words that start
 // with I or N are not numbers.
 TEST(ReadFields, InfinityAndNaNWordsOnly) {
@@ -174,6 +233,14 @@ TEST(ReadFields, TextFields) {
 TEST(ReadFields, ATextVariableHoldsOneLine) {
   std::int32_t a = 0, b = 0;
   EXPECT_EQ(read_fmt("1", "I2,/,I2", a, b), IOS_EOF);
+  // A text variable without storage is an empty line; a text item without
+  // storage takes no columns.
+  a = -1;
+  ASSERT_EQ(read_fmt(std::string_view(), "I2", a), 0);
+  EXPECT_EQ(a, 0);
+  std::array<char, 0> none;
+  ASSERT_EQ(read_fmt("12", "A,I2", none, a), 0);
+  EXPECT_EQ(a, 12);
 }
 
 class ReadFile : public testing::Test {

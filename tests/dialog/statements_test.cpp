@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -89,10 +90,83 @@ TEST(Statements, LayoutStartsAgainAtItsLastGroup) {
             "      5.000  6.0000E+00\r\n");
 }
 
+// Only the layout's own outer parentheses, without a count, are no group: a
+// count of 1 written in front makes them the group the layout starts again
+// at. Each row is written with the layout checked as the code compiles and
+// with the same layout checked as the statement runs.
+TEST(Statements, AGroupOfCountOneAroundTheWholeLayoutIsAGroup) {
+  struct Row {
+    std::function<void()> compiled, composed;
+    const char* expected;
+  };
+  for (const Row& r : std::initializer_list<Row>{
+           {[] { write_fmt(7, "1(I2,2(I3))", 1, 2, 3, 4, 5); },
+            [] { write_fmt(7, runtime_layout{"1(I2,2(I3))"}, 1, 2, 3, 4, 5); },
+            " 1  2  3\r\n 4  5\r\n"},
+           {[] { write_fmt(7, "(I2,2(I3))", 1, 2, 3, 4, 5); },
+            [] { write_fmt(7, runtime_layout{"(I2,2(I3))"}, 1, 2, 3, 4, 5); },
+            " 1  2  3\r\n  4  5\r\n"},
+           {[] { write_fmt(7, "1(F5.1,2(I3))", 1.5, 2, 3, 1.5, 2); },
+            [] { write_fmt(7, runtime_layout{"1(F5.1,2(I3))"}, 1.5, 2, 3, 1.5, 2); },
+            "  1.5  2  3\r\n  1.5  2\r\n"},
+           {[] { write_fmt(7, "(A),(I2)", "x", 1, 2); },
+            [] { write_fmt(7, runtime_layout{"(A),(I2)"}, "x", 1, 2); },
+            "x 1\r\n 2\r\n"},
+       }) {
+    EXPECT_EQ(written(r.compiled), r.expected);
+    EXPECT_EQ(written(r.composed), r.expected);
+  }
+}
+
+TEST(StatementsDeathTest, OuterParenthesesWithoutACountAreNoGroup) {
+  // The layout starts again at the inner group, where the real meets an I item.
+  EXPECT_EXIT(written([] { write_fmt(7, runtime_layout{"(F5.1,2(I3))"}, 1.5, 2, 3, 1.5, 2); }),
+              testing::ExitedWithCode(255), "Layout");
+}
+
+// A layout of N items: an I2 and N - 1 literals.
+std::string items(int n) {
+  std::string s = "I2";
+  for (int k = 1; k < n; ++k) s += ",\".\"";
+  return s;
+}
+
+// At most 24 items: the parentheses around the whole layout are no group and
+// take no place; with a count in front they are a group, and count.
+TEST(Statements, TheOuterParenthesesDoNotCountTowardTheItems) {
+  for (const std::string& layout : {items(23), "(" + items(23) + ")", "(" + items(24) + ")",
+                                    "1(" + items(22) + ")"}) {
+    SCOPED_TRACE(layout);
+    std::array<char, 40> text{};
+    write_fmt(std::span<char>(text), runtime_layout{layout}, 7);
+    EXPECT_EQ(std::string(text.data(), 4), " 7..");
+  }
+}
+
+TEST(StatementsDeathTest, ALayoutOfMoreThan24ItemsIsRefused) {
+  for (const std::string& layout : {items(25), "(" + items(25) + ")", "1(" + items(23) + ")"}) {
+    SCOPED_TRACE(layout);
+    std::array<char, 40> text{};
+    EXPECT_EXIT(write_fmt(std::span<char>(text), runtime_layout{layout}, 7), testing::ExitedWithCode(255),
+                "too many items");
+  }
+}
+
 TEST(Statements, TextVariableIsAOneLineFile) {
   char text[8];
   write_fmt(std::span<char>(text), "I2.2,\"/\",I2.2", 3, 27);
   EXPECT_EQ(std::string(text, 8), "03/27   ");
+}
+
+// An empty text variable (no storage at all) takes a statement that writes
+// nothing.
+TEST(Statements, AnEmptyTextVariableTakesNothingWritten) {
+  std::array<char, 0> none;
+  write_fmt(none, "A", "");
+  write_fmt(none, "A,3X", "");
+  write_fmt(none, "I2,$");
+  write_fmt(std::span<char>(), "1X");
+  EXPECT_TRUE(none.empty());
 }
 
 TEST(StatementsDeathTest, WritingPastTheEndOfATextVariableFails) {
@@ -100,6 +174,11 @@ TEST(StatementsDeathTest, WritingPastTheEndOfATextVariableFails) {
   EXPECT_EXIT(write_fmt(std::span<char>(text), "I5", 1), testing::ExitedWithCode(255),
               "\\? Write past the end of a text variable");
   EXPECT_EXIT(write_fmt(std::span<char>(text), "A,/,A", "a", "b"), testing::ExitedWithCode(255), "");
+  std::array<char, 0> none;
+  EXPECT_EXIT(write_fmt(none, "A", "x"), testing::ExitedWithCode(255), "\\? Write past the end of a text variable");
+  EXPECT_EXIT(write_fmt(none, "I1", 0), testing::ExitedWithCode(255), "\\? Write past the end of a text variable");
+  EXPECT_EXIT(write_fmt(std::span<char>(), "\"x\""), testing::ExitedWithCode(255),
+              "\\? Write past the end of a text variable");
 }
 
 // A layout in the code that cannot take its values does not compile (the

@@ -94,7 +94,7 @@ def main():
     bdir = os.path.abspath(args.build)
     build(bdir)
     binp = os.path.join(bdir, "bin")
-    floor = os.path.join(binp, "textio_floor")
+    floor = os.path.join(bdir, "bench", "bin", "textio_floor")
 
     with tempfile.TemporaryDirectory(prefix="text-bench-") as work:
         spectra = os.path.join(work, "spectra.scn")

@@ -7,9 +7,18 @@
 // multiply-add contraction is off for the whole build.
 //
 // Sine and cosine: x = n pi/2 + r with n the nearest integer to x 2/pi and r
-// formed as an unevaluated sum hi + lo from pi/2 in three parts (33, 33 and
-// 53 bits: the first two products with n are exact for |n| < 2^20), then
-// Taylor polynomials in r on |r| <= pi/4 (terms to r^17 and r^18; the
+// formed as an unevaluated sum hi + lo. Next to a multiple of pi/2, r is a
+// small difference of large numbers (down to 2^-60.5 at 29 pi/2, 2^-54.3 at
+// 204,551 pi/2), so pi/2 is held in four parts: 33 bits to 2^-32, 20 bits
+// to 2^-53, 33 bits to 2^-87 and a double, together good to 2^-141. For
+// n < 2^19 the products of n with the first three are exact; n is nonzero
+// only from pi/4 on, where every double is a multiple of 2^-53, so the
+// first two differences are exact too, and the third is kept exactly as a
+// sum of two. Only n times the last part and the addition of the low terms
+// round: hi + lo is off r by less than n 2^-139 + 2^-106 |r|, and the
+// result is correctly rounded at the double nearest every multiple of pi/2
+// in range.
+// Then Taylor polynomials in r on |r| <= pi/4 (terms to r^17 and r^18; the
 // truncation stays below 2^-58 of the result), with the low part carried
 // into the first-order terms. The cosine's 1 - r^2/2 is formed with the
 // exact square of r (Dekker's product) and the rounding of the subtraction
@@ -80,9 +89,11 @@ constexpr double ROUNDER = 0x1.8p52;
 
 constexpr double TWO_OVER_PI = 0x1.45f306dc9c883p-1;
 constexpr double PIO2_1 = 0x1.921fb54400000p+0;
-constexpr double PIO2_2 = 0x1.0b4611a600000p-34;
-constexpr double PIO2_3 = 0x1.3198a2e037073p-69;
-// Beyond this the products n * PIO2_1 and n * PIO2_2 are no longer exact.
+constexpr double PIO2_2 = 0x1.0b46200000000p-34;
+constexpr double PIO2_3 = -0x1.cb3b399e00000p-55;
+constexpr double PIO2_4 = 0x1.1701b839a2520p-88;
+// The reduction's range: n stays below 2^19, where the products of n with
+// the first three parts are exact.
 constexpr double REDUCE_LIMIT = 823000.0;
 constexpr double SPLIT = 134217729.0;  // 2^27 + 1
 
@@ -115,11 +126,12 @@ VM_INLINE void sincos_v(typename V<L>::d x, typename V<L>::d& sn, typename V<L>:
   const D t = x * TWO_OVER_PI + ROUNDER;
   const I q = bits<L>(t);
   const D n = t - ROUNDER;
-  const D r1 = x - n * PIO2_1;  // exact
-  D r2, e2;
-  two_sum<L>(r1, -(n * PIO2_2), r2, e2);
+  const D r1 = x - n * PIO2_1;  // exact: multiples of 2^-53 below 1
+  const D r2 = r1 - n * PIO2_2;  // exact, likewise
+  D r3, e3;
+  two_sum<L>(r2, -(n * PIO2_3), r3, e3);
   D hi, lo;
-  two_sum<L>(r2, e2 - n * PIO2_3, hi, lo);
+  two_sum<L>(r3, e3 - n * PIO2_4, hi, lo);
 
   // sin(hi + lo) = hi + hi z P(z) + lo (1 - z/2), z = hi^2.
   const D z = hi * hi;

@@ -97,6 +97,57 @@ TEST(Elementary, WithinOneUlpOfTheLongDoubleReference) {
   }
 }
 
+// Doubles next to large multiples of pi/2, where x - n pi/2 is a small
+// difference of large numbers and the reduction must hold pi/2 to far more
+// than a double's precision. The references, as hi + lo (106 bits), were
+// computed at 400 bits outside this code.
+struct NearMultiple {
+  double x, sin_hi, sin_lo, cos_hi, cos_lo;
+};
+const NearMultiple NEAR_MULTIPLES[] = {
+    // 263,205 pi/2: the reduction once rounded n times its third part and
+    // the sums after it, and the cosine came out 1.06 units off.
+    {0x1.93c05c9ed3cbcp+18, 0x1.0000000000000p+0, -0x1.0ce36a6a861f7p-105,
+     -0x1.065d73720c4f9p-52, 0x1.025d05d5f260dp-108},
+    // 29 pi/2, 1,856 pi/2, 204,551 pi/2, 409,102 pi/2: the closest approaches
+    // of a double to a multiple of pi/2 (2^-60.5 at 29 pi/2; 2^-54.3 at
+    // 204,551 pi/2, the closest of the multiples beyond 1,856).
+    {0x1.6c6cbc45dc8dep+5, 0x1.0000000000000p+0, -0x1.04bfe27f01e31p-122,
+     -0x1.6d61b58c99c43p-61, 0x1.d8d2a16b7bd6ep-118},
+    {0x1.6c6cbc45dc8dep+11, 0x1.6d61b58c99c43p-55, -0x1.d8d2a16b7bd6ep-112,
+     0x1.0000000000000p+0, -0x1.04bfe27f01e31p-110},
+    {0x1.39c6fd67805a7p+18, -0x1.0000000000000p+0, 0x1.46040ce74732ep-110,
+     -0x1.988efe18ff83fp-55, -0x1.662d9427328d7p-109},
+    {0x1.39c6fd67805a7p+19, 0x1.988efe18ff83fp-54, 0x1.662d9427328d7p-108,
+     -0x1.0000000000000p+0, 0x1.46040ce74732ep-108},
+    // A spread of multiples up to the last one in range, 523,940 pi/2.
+    {0x1.88b2f704a940ap+10, 0x1.2c3beb21e1e21p-44, 0x1.217b77be66c4ap-98,
+     0x1.0000000000000p+0, -0x1.601c7d1da2ff3p-89},
+    {0x1.8185221a37474p+15, -0x1.0000000000000p+0, 0x1.388a2952ae56cp-78,
+     0x1.900680cb3912ep-39, -0x1.018a24cd4a20fp-94},
+    {0x1.32cc9a0b7edcap+17, 0x1.0000000000000p+0, -0x1.b9f791484242fp-75,
+     -0x1.505e428146e00p-37, 0x1.6bcaa499b28cbp-92},
+    {0x1.ff539020c29bcp+18, 0x1.0000000000000p+0, -0x1.5afb065adf3b6p-73,
+     0x1.2a09e3a3aef2ep-36, -0x1.779b1fb715d7ap-90},
+    {0x1.91db60e0f5b83p+19, 0x1.8c1d9886951efp-35, -0x1.eddbccff0c1bbp-90,
+     0x1.0000000000000p+0, -0x1.3275c9a6235acp-70},
+    // 291,794 pi/2, a neighbour of 263,205 pi/2, and a negative argument.
+    {0x1.bf9b3c6059d24p+18, 0x1.6c8132f84c309p-51, -0x1.ce17b8d75fea9p-106,
+     -0x1.0000000000000p+0, 0x1.037fd51340866p-102},
+    {0x1.93c05c9ed3cbbp+18, 0x1.0000000000000p+0, -0x1.fffef9a2ae2a6p-70,
+     0x1.ffff7cd146470p-35, -0x1.89f33508ae3d6p-89},
+    {-0x1.39c6cb2389b1ep+19, -0x1.0000000000000p+0, 0x1.d3e64c6f8c7fcp-70,
+     0x1.e9740fc5935cfp-35, 0x1.ce1b1220157bcp-89},
+};
+
+// |got - (hi + lo)| in units of the last place of hi + lo (a unit below a
+// power of two when lo takes it under).
+double ulps_of(double got, double hi, double lo) {
+  int e = std::ilogb(hi);
+  if (std::fabs(hi) == std::ldexp(1.0, e) && lo != 0.0 && std::signbit(lo) != std::signbit(hi)) --e;
+  return std::fabs((got - hi) - lo) / std::ldexp(1.0, e - 52);
+}
+
 // Arguments that exercise every branch: multiples of pi/2 and their
 // neighbours, the edges of each method, tiny, huge and special values.
 std::vector<double> probe_arguments() {
@@ -113,6 +164,7 @@ std::vector<double> probe_arguments() {
   std::mt19937_64 gen(7);
   std::uniform_real_distribution<double> u(-50.0, 50.0);
   for (int i = 0; i < 5000; ++i) x.push_back(u(gen));
+  for (const NearMultiple& m : NEAR_MULTIPLES) x.push_back(m.x);
   return x;
 }
 
@@ -149,6 +201,20 @@ TEST_P(ElementaryRoute, InPlace) {
     ASSERT_TRUE(same(s[i], vm::sin(x[i]))) << x[i];
     ASSERT_TRUE(same(c[i], vm::cos(x[i]))) << x[i];
     ASSERT_TRUE(same(h[i], vm::sinh(x[i]))) << x[i];
+  }
+}
+
+// Next to a multiple of pi/2 the sine or the cosine is the small reduced
+// argument itself: every route stays within one unit of the reference.
+TEST_P(ElementaryRoute, WithinOneUlpNextToLargeMultiplesOfHalfPi) {
+  std::vector<double> x;
+  for (const NearMultiple& m : NEAR_MULTIPLES) x.push_back(m.x);
+  std::vector<double> s(x.size()), c(x.size());
+  vm::sincos(x, s, c);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const NearMultiple& m = NEAR_MULTIPLES[i];
+    EXPECT_LT(ulps_of(s[i], m.sin_hi, m.sin_lo), 1.0) << std::hexfloat << "sin(" << m.x << ") = " << s[i];
+    EXPECT_LT(ulps_of(c[i], m.cos_hi, m.cos_lo), 1.0) << std::hexfloat << "cos(" << m.x << ") = " << c[i];
   }
 }
 

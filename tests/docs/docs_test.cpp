@@ -436,8 +436,8 @@ std::vector<std::string> format_pieces(std::string f) {
 
 // Every "? " report the runtime and the programs can write is on the page of
 // the common dialogue: the words of each failure, the kinds of statement the
-// second line names, and the reports of the internal checks, read from the
-// sources. So are the status numbers the runtime defines, in the six digits
+// second line names, the words a routine puts together for a report, and
+// the reports of the internal checks, read from the sources. So are the status numbers the runtime defines, in the six digits
 // an IOSTAT line shows them with.
 TEST(Manual, EveryReportAndStatusIsOnTheDialoguePage) {
   const std::string page = read_text(fs::path(DOCS_DIR) / "dialogue.md");
@@ -462,6 +462,12 @@ TEST(Manual, EveryReportAndStatusIsOnTheDialoguePage) {
       // the internal checks, which write their line themselves
       {"internal check", std::regex(R"re(fprintf\(\s*stderr,\s*"\? ([^"]+)")re"), true},
   };
+  // A failure whose words a routine puts together (io_fail(unit,
+  // routine(...), ...)): the texts in that routine's body.
+  const std::regex built(R"re(io_fail\(\s*[^,()]+,\s*(?:scanlib::)?([A-Za-z_]+)\()re");
+  const std::regex literal(R"re("([^"]+)")re");
+  std::map<std::string, std::string> sources_by_file;
+  std::set<std::string> builders;
   std::map<std::string, std::set<std::string>> found;   // piece -> where
   std::string failure_words;
   for (const char* area : {"programs", "scanlib"}) {
@@ -470,6 +476,9 @@ TEST(Manual, EveryReportAndStatusIsOnTheDialoguePage) {
       if (ext != ".cpp" && ext != ".h") continue;
       const std::string src = read_text(e.path());
       const std::string file = e.path().filename().string();
+      sources_by_file[e.path().string()] = src;
+      for (std::sregex_iterator it(src.begin(), src.end(), built), end; it != end; ++it)
+        builders.insert((*it)[1]);
       for (const Source& s : sources)
         for (std::sregex_iterator it(src.begin(), src.end(), s.re), end; it != end; ++it) {
           std::string text = (*it)[1];
@@ -483,6 +492,21 @@ TEST(Manual, EveryReportAndStatusIsOnTheDialoguePage) {
     }
   }
   ASSERT_FALSE(failure_words.empty()) << "the runtime's words for a failure were not found";
+  for (const std::string& name : builders) {
+    bool defined = false;
+    for (const auto& [path, src] : sources_by_file) {
+      const std::regex head("\\b" + name + R"re(\([^;{]*\)\s*\{)re");
+      std::smatch m;
+      if (!std::regex_search(src, m, head)) continue;
+      defined = true;
+      const auto from = static_cast<std::size_t>(m.position(0) + m.length(0));
+      const std::string body = src.substr(from, src.find("\n}\n", from) - from);
+      for (std::sregex_iterator it(body.begin(), body.end(), literal), end; it != end; ++it)
+        for (const std::string& p : format_pieces((*it)[1]))
+          found[p].insert(fs::path(path).filename().string() + " (" + name + ")");
+    }
+    EXPECT_TRUE(defined) << "the routine " << name << " that puts a report's words together was not found";
+  }
   const std::regex named(R"re(return "([^"]+)";)re");
   int words = 0;
   for (std::sregex_iterator it(failure_words.begin(), failure_words.end(), named), end; it != end; ++it) {

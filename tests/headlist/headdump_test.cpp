@@ -159,7 +159,10 @@ std::string listing(const std::string& title, int count) {
 
 std::vector<Fixture> fixtures() {
   std::vector<std::uint8_t> shortened = sample_file(3);
-  shortened.resize(shortened.size() - scanfix::REC);   // scan 3 lacks its last data record
+  // Scan 3 lacks its last data record. (Erased rather than resized: GCC 12
+  // at -O1 cannot see that the size stays above 512 and warns of a fill
+  // that never runs.)
+  shortened.erase(shortened.end() - scanfix::REC, shortened.end());
   const std::string keep = "keep me\n";
   return {
       {"in.scn", sample_file(4)},

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 #include "programs/listing/headopen.h"
@@ -69,14 +68,22 @@ static_assert(BYTE_WORDS == 64 && INTEGER_WORDS == 64 && USER_WORDS == 32);
 constexpr std::size_t KEY_LEN = 6;
 using Key = std::array<char, KEY_LEN>;
 
+// Item J of a section's list: keyword and value in turn.
+template <std::size_t J, std::size_t N>
+const auto& item(const std::array<Key, N>& keys, const std::array<std::int32_t, N>& values) {
+  if constexpr (J % 2 == 0) {
+    return keys[J / 2];
+  } else {
+    return values[J / 2];
+  }
+}
+
 // One statement writes a whole section, so the layout's group repeats over
-// the pairs exactly as it stands; the pairs become one list of items,
-// keyword and value in turn.
-template <const std::string_view& LAYOUT, std::size_t N, std::size_t... I>
+// the pairs exactly as it stands; the pairs become one list of items.
+template <const std::string_view& LAYOUT, std::size_t N, std::size_t... J>
 void write_pairs(const std::array<Key, N>& keys, const std::array<std::int32_t, N>& values,
-                 std::index_sequence<I...>) {
-  std::apply([](const auto&... v) { scanlib::write_fmt(PRINT_UNIT, LAYOUT, v...); },
-             std::tuple_cat(std::tie(keys[I], values[I])...));
+                 std::index_sequence<J...>) {
+  scanlib::write_fmt(PRINT_UNIT, LAYOUT, item<J>(keys, values)...);
 }
 
 // The N words from FIRST on, each under its keyword, as read from the file.
@@ -89,7 +96,7 @@ void print_section(const scanlib::SCNHDR& hdr, int first) {
     scanlib::HDRKEY(keys[k], word);
     values[k] = scanlib::hw(hdr, word);
   }
-  write_pairs<LAYOUT>(keys, values, std::make_index_sequence<N>{});
+  write_pairs<LAYOUT>(keys, values, std::make_index_sequence<2 * N>{});
 }
 
 // The page of scan ISCAN; every page after the first starts with a form

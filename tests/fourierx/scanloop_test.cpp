@@ -238,9 +238,7 @@ TEST(FourierxScans, WriteFailures) {
         dir.run("fourierx", runs::typed(typed), std::chrono::seconds(30), {keep + c.into, c.shell_limit});
     EXPECT_EQ(r.status, 255);
     EXPECT_TRUE(console::same_bytes(c.out, r.out));
-    EXPECT_TRUE(console::same_bytes("? Operating system error 27: File too large\r\n? In " +
-                                        std::string(c.statement) + " on unit 2\r\n",
-                                    r.err));
+    EXPECT_TRUE(console::same_bytes(runs::too_large(c.statement), r.err));
     const std::vector<std::uint8_t> got = dir.get("out.scn");
     EXPECT_EQ(static_cast<std::int64_t>(got.size()), keep);
     if (static_cast<std::int64_t>(got.size()) != keep) continue;

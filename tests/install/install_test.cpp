@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -29,13 +28,6 @@ std::vector<std::string> files_below(const fs::path& folder) {
     if (!e.is_directory()) found.push_back(fs::relative(e.path(), folder).string());
   std::sort(found.begin(), found.end());
   return found;
-}
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
 }
 
 void install(const std::string& prefix, const std::vector<std::string>& more = {}) {
@@ -74,7 +66,7 @@ TEST(Install, PutsTheProgramsInBinAndTheManualInTheDocumentationFolder) {
   for (const auto& p : found) {
     if (fs::path(p).extension() != ".md") continue;
     const fs::path page = fs::path(prefix) / p;
-    std::istringstream lines(contents(page));
+    std::istringstream lines(scratch::read_text(page.string()));
     bool fenced = false;
     std::string line;
     for (int n = 1; std::getline(lines, line); ++n) {
@@ -100,8 +92,8 @@ TEST(Install, StripLeavesTheProgramsWithoutSymbols) {
   const fs::path built = fs::path(BUILD_FOLDER) / "bin";
   for (const char* name : {"fourierx", "pickrecs", "timefilt"}) {
     SCOPED_TRACE(name);
-    const std::string copy = contents(fs::path(prefix) / "bin" / name);
-    const std::string original = contents(built / name);
+    const std::string copy = scratch::read_text((fs::path(prefix) / "bin" / name).string());
+    const std::string original = scratch::read_text((built / name).string());
     ASSERT_NE(original.find(".symtab"), std::string::npos) << "the build's program has no symbols";
     EXPECT_EQ(copy.find(".symtab"), std::string::npos);
     EXPECT_EQ(copy.find(".debug_"), std::string::npos);

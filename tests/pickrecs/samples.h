@@ -136,6 +136,7 @@ inline std::string eof_after(std::string_view six_digits) {
 }
 
 using runs::repeat;
+using runs::too_large;
 
 // The fatal endings of the range answer.
 inline const std::string BAD_RANGE =
@@ -199,12 +200,6 @@ inline std::vector<Fixture> long_fixtures() {
       {"revmany.scn", file(numbers(MANY + 1, MANY + 300), scanfix::Order::Reverse)},
       {"bigs.scn", file({BIG, 1, BIG + 1})},
   };
-}
-
-// The report of a write refused at the file size limit, in a statement.
-inline std::string too_large(std::string_view statement) {
-  return "? Operating system error 27: File too large\r\n? In " + std::string(statement) +
-         " on unit 2\r\n";
 }
 
 // One run of a program: the answers typed, what the console shows, the exit

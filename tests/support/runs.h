@@ -32,6 +32,13 @@ struct ScanFile {
   bool checked = true;
 };
 
+// The report of a write refused at the file size limit (as on a full disk)
+// in STATEMENT on unit UNIT.
+inline std::string too_large(std::string_view statement, int unit = 2) {
+  return "? Operating system error 27: File too large\r\n? In " + std::string(statement) +
+         " on unit " + std::to_string(unit) + "\r\n";
+}
+
 // The answers as typed: each ends its line.
 inline std::string typed(const std::vector<std::string>& answers) {
   std::string input;

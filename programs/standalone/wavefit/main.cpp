@@ -71,7 +71,7 @@ void ask_and_open(std::string_view prompt, Name& name, int unit, bool create_new
   scanlib::write_fmt(scanlib::CONSOLE_OUT, "A", prompt);
   bool longer = false;
   if (scanlib::read_answer_status(scanlib::CONSOLE_IN, name, longer) != 0) scanlib::stop_run("");
-  if (longer) scanlib::io_fail(scanlib::CONSOLE_IN, scanlib::long_answer_text("", NAME_LENGTH), "formatted READ");
+  if (longer) scanlib::io_fail(scanlib::CONSOLE_IN, scanlib::long_answer_text("", name.size()), "formatted READ");
   const int ios = scanlib::open_unit(unit, scanlib::text_of(name),
                                      scanlib::FileKind::Text, create_new);
   if (ios != 0) scanlib::io_fail_status(unit, ios, "OPEN");

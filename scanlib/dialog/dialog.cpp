@@ -27,7 +27,7 @@ void ERRMSG(std::int32_t ierr, std::string_view text) {
 void ERRSTP(std::int32_t ierr, std::string_view text) {
   if (ierr == 0) return;
   PUTMSG(text);
-  stop_run("#ERROR");
+  stop_error("#ERROR");
 }
 
 void BLKLIN(std::int32_t n) {

@@ -130,10 +130,17 @@ void begin_scan(int unit);
 void end_scan(int unit);
 void rewind_unit(int unit);
 
-// The stop: writes TEXT on standard output at the current position with no
-// line end, flushes and closes every file, exit status 0. A file that cannot
-// be written out is an unhandled failure ("STOP") on that file's unit.
+// The stop of a run that ends as it should: writes out and closes every
+// file, then writes TEXT (the closing line) on standard output at the current
+// position with no line end; exit status 0. A file that cannot be written
+// out is an unhandled failure ("STOP") on that file's unit, and TEXT is not
+// written: a closing line means that every file of the run is complete.
 [[noreturn]] void stop_run(std::string_view text);
+
+// The stop after a fatal fault ("#ERROR"): TEXT first, then every file
+// written out and closed, exit status 0; a file that cannot be written out
+// is the same unhandled failure after the text.
+[[noreturn]] void stop_error(std::string_view text);
 
 // An input or output failure no statement handles: report on standard error
 // ("? " lines naming the failure and the unit), close all files, status 255.

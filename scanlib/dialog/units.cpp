@@ -537,15 +537,45 @@ void rewind_unit(int unit) {
   if (ios != 0) fail_status(unit, ios, "REWIND");
 }
 
-void stop_run(std::string_view text) {
+namespace {
+
+// Writes TEXT on the console with no line end and shows it.
+int show_stop_text(std::string_view text) {
   int ios = 0;
   Unit* u = out_unit(CONSOLE_OUT, ios);
-  int failed = CONSOLE_OUT;
   if (u != nullptr) ios = put(*u, text.data(), text.size());
-  if (ios == 0) ios = close_all(false, failed);
+  if (ios == 0 && u != nullptr) ios = flush(*u);
+  return ios;
+}
+
+[[noreturn]] void end_run(int ios, int failed) {
   if (ios != 0) fail_status(failed, ios, "STOP");
   std::fflush(nullptr);
   std::_Exit(0);
+}
+
+}  // namespace
+
+// The closing text tells the operator, and a script, that the run is good,
+// so it is shown only once every file is written out: a closing line on the
+// console always means that every file of the run is complete.
+void stop_run(std::string_view text) {
+  int failed = 0;
+  int ios = close_all(false, failed);
+  if (ios == 0) {
+    failed = CONSOLE_OUT;
+    ios = show_stop_text(text);
+  }
+  end_run(ios, failed);
+}
+
+// "#ERROR" already says that the run failed: it is shown first, as the last
+// of the message lines, whatever the files then do.
+void stop_error(std::string_view text) {
+  int failed = CONSOLE_OUT;
+  int ios = show_stop_text(text);
+  if (ios == 0) ios = close_all(false, failed);
+  end_run(ios, failed);
 }
 
 void io_fail(int unit, std::string_view what, std::string_view statement) {

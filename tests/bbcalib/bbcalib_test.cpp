@@ -453,6 +453,20 @@ TEST(BbcalibConsole, Faults) {
   for (const Row& row : rows) check_row("bbcalib", fixtures(), row);
 }
 
+// The output file cannot be written out at the stop (a file size limit
+// below its one scan): the report follows the dialogue in place of the
+// closing text, and the file holds no part of the scan.
+TEST(BbcalibConsole, OutputRefusedAtTheStop) {
+  console::Folder dir;
+  runs::put_all(dir, fixtures());
+  const console::Result r =
+      dir.run("bbcalib", runs::typed(answers({"N"}, "bb.scn", "bg.scn")), std::chrono::seconds(30), {600});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_TRUE(console::same_bytes(START, r.out));
+  EXPECT_TRUE(console::same_bytes(runs::too_large("STOP", 3), r.err));
+  EXPECT_TRUE(dir.get("out.scn").empty());
+}
+
 // The suite's main product: fourierx transforms the sample interferogram
 // over its whole alias band 0, so the spectrum begins at wavenumber 0 and
 // its guard points lie below it. Those points have no true wavenumber and

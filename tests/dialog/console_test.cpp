@@ -337,6 +337,45 @@ TEST_F(Opening, APrintFileExistsAtOnceAndHoldsWhatWasWrittenWhenTheProgramStops)
   EXPECT_EQ(scratch::read_text(full), "two\r\n");
 }
 
+// A file that cannot be written out at the stop (here a print file of
+// unit 2 over a file size limit): a closing text would tell the operator
+// that the run is good, so it is not shown; "#ERROR" already says that the
+// run failed and keeps its place. Either way the report follows, status 255.
+TEST_F(Opening, AFileNotWrittenOutAtTheStopTakesTheClosingTextsPlace) {
+  const std::string report = "? Operating system error 27: File too large\r\n? In STOP on unit 2\r\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // after the print file's open and line
+    std::string out;                // after the open's flag
+  };
+  const Case cases[] = {
+      {"a closing text", {"putmsg", "DONE", "stop", "#PROG     - OK"}, " #DONE\r\n"},
+      {"no closing text", {"stop", ""}, ""},
+      {"the fatal stop", {"errstp", "1", "PROG 03> - FAULT"}, " #PROG 03> - FAULT\r\n#ERROR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string lis = name("limited.lis");
+    std::vector<std::string> args = {"optout", "2", "limited.lis", "writeline", "2", "one line"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = child::run_program(DIALOG_DRIVER, args, "", dir, child::DEFAULT_TIMEOUT, {4});
+    EXPECT_EQ(r.out, flag(0) + c.out);
+    EXPECT_EQ(r.err, report);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(scratch::read_text(lis), "one ");
+    std::remove(lis.c_str());
+  }
+  // Within the limit the same stop writes its file and then its text.
+  const std::string lis = name("limited.lis");
+  const Outcome r = child::run_program(DIALOG_DRIVER, {"optout", "2", "limited.lis", "writeline", "2", "one",
+                                                       "stop", "#PROG     - OK"},
+                                       "", dir, child::DEFAULT_TIMEOUT, {5});
+  EXPECT_EQ(r.out, flag(0) + "#PROG     - OK");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(scratch::read_text(lis), "one\r\n");
+}
+
 TEST_F(Opening, OpeningAConnectedUnitFirstClosesItsFile) {
   std::string a = name("a.lis"), b = name("b.lis");
   Outcome r = drive({"optout", "2", "a.lis", "writeline", "2", "hello", "optout", "2", "b.lis", "writeline", "2",

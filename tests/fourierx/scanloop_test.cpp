@@ -181,7 +181,7 @@ TEST(FourierxScans, AliasBandEdges) {
 // records each (529 complex points), about four buffers of output. Whether
 // the limit cuts a header record or the data, and whether the failure shows
 // while storing or in the flush of the stop, the run ends with the report
-// and the output holds exactly the spectra before the one cut, as an
+// (and without its closing line) and the output holds exactly the spectra before the one cut, as an
 // unlimited run wrote them (creation stamps aside). A limit set in the shell
 // leaves the signal of a write past it at its default action, which would
 // end the program at once with the spectrum cut: the program ignores it, so
@@ -226,7 +226,7 @@ TEST(FourierxScans, WriteFailures) {
   const Cut cuts[] = {
       {"a header record cut", 58, 488, shown(14), "record WRITE"},
       {"the data cut", 120, 3 * 512 + 40, shown(14), "record WRITE"},
-      {"the last buffer fails in the stop's flush", 190, 5000, shown(14) + ask_scans() + OK, "STOP"},
+      {"the last buffer fails at the stop: no closing line", 190, 5000, shown(14) + ask_scans(), "STOP"},
       {"a limit set in the shell", 120, 3 * 512 + 40, shown(14), "record WRITE", true},
   };
   for (const Cut& c : cuts) {

@@ -107,8 +107,8 @@ inline std::vector<std::string> answers(std::string type, std::initializer_list<
   return a;
 }
 
-// One run on the input file IN: the console result and the scans of both
-// output files.
+// One run on the input file IN, its files limited to LIMITS: the console
+// result and the scans of both output files.
 struct Outcome {
   console::Result r;
   std::vector<scanfix::Scan> orth;
@@ -116,11 +116,12 @@ struct Outcome {
   std::vector<std::uint8_t> avg_bytes;
 };
 
-inline Outcome run(const std::vector<std::uint8_t>& in, const std::vector<std::string>& a) {
+inline Outcome run(const std::vector<std::uint8_t>& in, const std::vector<std::string>& a,
+                   child::Limits limits = {}) {
   console::Folder dir;
   dir.put("in.scn", in);
   Outcome o;
-  o.r = dir.run("frngorth", runs::typed(a));
+  o.r = dir.run("frngorth", runs::typed(a), std::chrono::seconds(30), limits);
   if (dir.exists("orth.scn")) o.orth = scanfix::split_scans(dir.get("orth.scn"));
   if (dir.exists("avg.scn")) {
     o.avg_bytes = dir.get("avg.scn");

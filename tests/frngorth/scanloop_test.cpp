@@ -105,6 +105,40 @@ TEST(FrngorthScans, Ranges) {
   }
 }
 
+// Files that cannot be written out at the stop, over a file size limit (a
+// scan of in.scn takes 1024 bytes): the report names the unit of the first
+// file that failed, each file keeps its whole scans, and the closing line is
+// not shown.
+TEST(FrngorthScans, WriteRefusedAtTheStop) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> answers;
+    std::string out;
+    std::vector<std::int32_t> orth;   // QQSRCF of the residual scans kept
+    bool avg_kept;
+    int unit;
+    std::int64_t limit;
+  };
+  const Case cases[] = {
+      {"the second residual over the limit", answers("A", {"1,5", "0,0"}),
+       shown(5) + templ("000001") + NOT_IFG + skipped("000002") + IMAG_FAIL + skipped("000004") + ask_scans(),
+       {3}, true, 2, 1100},
+      {"the mean over the limit", answers("A", {"1,1", "0,0"}), shown(5) + templ("000001") + ask_scans(), {},
+       false, 3, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome o = run(five_scans(), c.answers, {c.limit});
+    EXPECT_EQ(o.r.status, 255);
+    EXPECT_TRUE(console::same_bytes(c.out, o.r.out));
+    EXPECT_TRUE(console::same_bytes(runs::too_large("STOP", c.unit), o.r.err));
+    std::vector<std::int32_t> frames;
+    for (const auto& s : o.orth) frames.push_back(word(s.header, QQSRCF));
+    EXPECT_EQ(frames, c.orth);
+    EXPECT_EQ(o.avg_bytes.size(), c.avg_kept ? 1024u : 0u);
+  }
+}
+
 // One interferogram only: the orthogonal file stays empty and the average
 // file holds the template over its whole length, value for value.
 TEST(FrngorthScans, TemplateAlone) {

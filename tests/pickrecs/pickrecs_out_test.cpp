@@ -95,8 +95,8 @@ TEST(PickrecsOutConsole, WriteFailures) {
   std::vector<int> both = many(1, 100);
   for (int i : many(1, 150)) both.push_back(i);
   const Row rows[] = {
-      {"the stop's flush fails", {"o.scn", "many.scn", ",", "QUIT"},
-       OPENED + eof_after("000300") + ASK_IN + OK, {{"o.scn", many(1, 294)}}, 255,
+      {"the stop's flush fails: no closing line", {"o.scn", "many.scn", ",", "QUIT"},
+       OPENED + eof_after("000300") + ASK_IN, {{"o.scn", many(1, 294)}}, 255,
        many_start(295) + 700, too_large("STOP")},
       {"the data of a scan from a second input, in foreign order, cut",
        {"o.scn", "many.scn", "1,100", "0,0", "revmany.scn", "1,"},

@@ -186,7 +186,7 @@ std::string_view undetermined(std::int32_t npts) {
   // The calibration-factor file, only for a fit the table determines.
   if (const std::string_view why = undetermined(npts); !why.empty()) {
     scanlib::write_list(scanlib::CONSOLE_OUT, why);
-    scanlib::stop_run(STOP_ERROR);
+    scanlib::stop_error(STOP_ERROR);
   }
   scanlib::write_fmt(OUTPUT_UNIT, FACTORS_LINE, static_cast<double>(w.cf[0]),
                      static_cast<double>(w.cf[1]), static_cast<double>(w.cf[2]),

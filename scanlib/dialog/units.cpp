@@ -543,9 +543,9 @@ namespace {
 int show_stop_text(std::string_view text) {
   int ios = 0;
   Unit* u = out_unit(CONSOLE_OUT, ios);
-  if (u != nullptr) ios = put(*u, text.data(), text.size());
-  if (ios == 0 && u != nullptr) ios = flush(*u);
-  return ios;
+  if (u == nullptr) return ios;
+  if (int put_ios = put(*u, text.data(), text.size())) return put_ios;
+  return flush(*u);
 }
 
 [[noreturn]] void end_run(int ios, int failed) {

@@ -126,6 +126,9 @@ void copy_records(int iunit, std::int64_t n, int ounit, std::span<std::uint8_t, 
 // wholly in it; every whole scan before it stays, and output of a scan cut
 // short is dropped. A scan that was whole in the buffer counts only once its
 // last record reached the file. Nothing for a unit that is not connected.
+// A text file that must be whole or empty (the calibration-factor file)
+// calls begin_scan before its one line and never end_scan: its start is its
+// only whole point, so a line not written out in full is cut back to nothing.
 void begin_scan(int unit);
 void end_scan(int unit);
 void rewind_unit(int unit);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -458,6 +459,54 @@ TEST(WavefitConsole, FactorsKeepTheFit) {
     std::string expected(line.data(), line.size());
     expected.erase(expected.find_last_not_of(' ') + 1);
     EXPECT_EQ(out[7 + 2 + i], expected) << "point " << i + 1;
+  }
+}
+
+// The factor file cannot be written out in full (a file size limit, as on
+// a full disk): the spectrum programs would read a line cut short as
+// coefficients (here C3 = -4.156 in place of -4.156E+05), so the run ends
+// with the report of the stop and the file is left empty, whatever part of
+// the line reached the disk. At exactly the line's size the run is the
+// unlimited one, byte for byte. The console shows the whole fit either way.
+TEST(WavefitConsole, FactorFileWholeOrEmpty) {
+  const std::string table =
+      "1000 1000.1\n1500 1500.15\n2000 2000.2\n2500 2500.25\n3000 3000.3\n3500 3500.35\n";
+  console::Folder whole;
+  whole.put("t.txt", table);
+  const console::Result full = whole.run("wavefit", runs::typed({"t.txt", "c.txt"}));
+  ASSERT_EQ(full.status, 0) << full.err;
+  const std::vector<std::uint8_t> factors = whole.get("c.txt");
+  const auto size = static_cast<std::int64_t>(factors.size());
+  ASSERT_EQ(size, 67);
+  ASSERT_EQ(std::string(factors.begin(), factors.begin() + 40), "   1.00009978E+00  5.22692740E-01 -4.156");
+
+  struct Limit {
+    const char* what;
+    std::int64_t bytes;
+    bool shell_limit = false;
+  };
+  const Limit limits[] = {
+      {"nothing may be written", 0},
+      {"one byte", 1},
+      {"the limit in the middle of the third coefficient", 40},
+      {"the same limit set in the shell", 40, true},
+      {"two bytes short: the line end missing", size - 2},
+      {"one byte short: the line feed missing", size - 1},
+      {"exactly the file's size", size},
+  };
+  for (const Limit& l : limits) {
+    SCOPED_TRACE(l.what);
+    console::Folder dir;
+    dir.put("t.txt", table);
+    const console::Result r = dir.run("wavefit", runs::typed({"t.txt", "c.txt"}),
+                                      std::chrono::seconds(30), {l.bytes, l.shell_limit});
+    const bool fits = l.bytes >= size;
+    runs::expect_console(r, full.out, fits ? 0 : 255);
+    EXPECT_TRUE(console::same_bytes(fits ? "" : runs::too_large("STOP"), r.err));
+    EXPECT_TRUE(dir.get("c.txt") == (fits ? factors : std::vector<std::uint8_t>{}));
+    std::vector<std::uint8_t> kept = dir.get("t.txt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), table);
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"c.txt", "t.txt"}));
   }
 }
 

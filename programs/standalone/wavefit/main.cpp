@@ -16,8 +16,9 @@
 // four, or a coefficient that is not finite) gets its report as far as the
 // coefficients and the column order, then a line that says why, no
 // calibration-factor line and "#ERROR": the spectrum programs must not take
-// not-a-numbers for a calibration. The program otherwise ends without a
-// closing line.
+// not-a-numbers for a calibration. A factor file that cannot be written out
+// in full (a full disk, a file-size limit) is left empty, with the report of
+// the failed write. The program otherwise ends without a closing line.
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -188,6 +189,13 @@ std::string_view undetermined(std::int32_t npts) {
     scanlib::write_list(scanlib::CONSOLE_OUT, why);
     scanlib::stop_error(STOP_ERROR);
   }
+  // The spectrum programs read the first numbers of this file as the
+  // coefficients, so a line cut short by a failed write would be taken for
+  // a calibration. The file's start is therefore marked as its one whole
+  // point, as a scan file marks the end of each scan: should the line not
+  // reach the file in full, the run ends with the report and the file is
+  // cut back to nothing.
+  scanlib::begin_scan(OUTPUT_UNIT);
   scanlib::write_fmt(OUTPUT_UNIT, FACTORS_LINE, static_cast<double>(w.cf[0]),
                      static_cast<double>(w.cf[1]), static_cast<double>(w.cf[2]),
                      static_cast<double>(w.cf[3]));

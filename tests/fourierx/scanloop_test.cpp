@@ -181,11 +181,11 @@ TEST(FourierxScans, AliasBandEdges) {
 // records each (529 complex points), about four buffers of output. Whether
 // the limit cuts a header record or the data, and whether the failure shows
 // while storing or in the flush of the stop, the run ends with the report
-// (and without its closing line) and the output holds exactly the spectra before the one cut, as an
-// unlimited run wrote them (creation stamps aside). A limit set in the shell
-// leaves the signal of a write past it at its default action, which would
-// end the program at once with the spectrum cut: the program ignores it, so
-// the write fails as on a full disk.
+// (and without its closing line) and the output holds exactly the spectra
+// before the one cut, as an unlimited run wrote them (creation stamps
+// aside). A limit set in the shell leaves the signal of a write past it at
+// its default action, which would end the program at once with the spectrum
+// cut: the program ignores it, so the write fails as on a full disk.
 TEST(FourierxScans, WriteFailures) {
   constexpr std::int32_t N = 200;
   std::vector<std::uint8_t> in;

@@ -213,21 +213,28 @@ const std::string NOT_FINITE = "  ERROR, A COEFFICIENT IS NOT FINITE, NO FACTORS
 struct Run {
   console::Result r;
   std::vector<std::string> out;
-  std::string factors;        // the calibration-factor file
+  std::string factors;              // the calibration-factor file
+  std::vector<std::string> files;   // the folder's files afterwards
 };
 
-Run run(const std::string& table, std::vector<std::string> answers = {"t.txt", "c.txt"}) {
+// One run on the table file t.txt, beside a file exists.txt, with the files
+// it writes limited to LIMITS. Both files stay as they were.
+Run run(const std::string& table, std::vector<std::string> answers = {"t.txt", "c.txt"},
+        child::Limits limits = {}) {
   console::Folder dir;
   dir.put("t.txt", table);
   dir.put("exists.txt", std::string_view("keep me\n"));
   Run run;
-  run.r = dir.run("wavefit", runs::typed(answers));
+  run.r = dir.run("wavefit", runs::typed(answers), std::chrono::seconds(30), limits);
   run.out = split_lines(run.r.out);
   if (dir.exists("c.txt")) {
     const std::vector<std::uint8_t> b = dir.get("c.txt");
     run.factors.assign(b.begin(), b.end());
   }
+  run.files = dir.files();
   EXPECT_EQ(dir.get("exists.txt"), std::vector<std::uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e', '\n'}));
+  const std::vector<std::uint8_t> kept = dir.get("t.txt");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), table);
   return run;
 }
 
@@ -471,14 +478,11 @@ TEST(WavefitConsole, FactorsKeepTheFit) {
 TEST(WavefitConsole, FactorFileWholeOrEmpty) {
   const std::string table =
       "1000 1000.1\n1500 1500.15\n2000 2000.2\n2500 2500.25\n3000 3000.3\n3500 3500.35\n";
-  console::Folder whole;
-  whole.put("t.txt", table);
-  const console::Result full = whole.run("wavefit", runs::typed({"t.txt", "c.txt"}));
-  ASSERT_EQ(full.status, 0) << full.err;
-  const std::vector<std::uint8_t> factors = whole.get("c.txt");
-  const auto size = static_cast<std::int64_t>(factors.size());
+  const auto full = run(table);
+  ASSERT_EQ(full.r.status, 0) << full.r.err;
+  const auto size = static_cast<std::int64_t>(full.factors.size());
   ASSERT_EQ(size, 67);
-  ASSERT_EQ(std::string(factors.begin(), factors.begin() + 40), "   1.00009978E+00  5.22692740E-01 -4.156");
+  ASSERT_EQ(full.factors.substr(0, 40), "   1.00009978E+00  5.22692740E-01 -4.156");
 
   struct Limit {
     const char* what;
@@ -496,17 +500,12 @@ TEST(WavefitConsole, FactorFileWholeOrEmpty) {
   };
   for (const Limit& l : limits) {
     SCOPED_TRACE(l.what);
-    console::Folder dir;
-    dir.put("t.txt", table);
-    const console::Result r = dir.run("wavefit", runs::typed({"t.txt", "c.txt"}),
-                                      std::chrono::seconds(30), {l.bytes, l.shell_limit});
+    const auto rn = run(table, {"t.txt", "c.txt"}, {l.bytes, l.shell_limit});
     const bool fits = l.bytes >= size;
-    runs::expect_console(r, full.out, fits ? 0 : 255);
-    EXPECT_TRUE(console::same_bytes(fits ? "" : runs::too_large("STOP"), r.err));
-    EXPECT_TRUE(dir.get("c.txt") == (fits ? factors : std::vector<std::uint8_t>{}));
-    std::vector<std::uint8_t> kept = dir.get("t.txt");
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), table);
-    EXPECT_EQ(dir.files(), (std::vector<std::string>{"c.txt", "t.txt"}));
+    runs::expect_console(rn.r, full.r.out, fits ? 0 : 255);
+    EXPECT_TRUE(console::same_bytes(fits ? "" : runs::too_large("STOP"), rn.r.err));
+    EXPECT_EQ(rn.factors, fits ? full.factors : "");
+    EXPECT_EQ(rn.files, (std::vector<std::string>{"c.txt", "exists.txt", "t.txt"}));
   }
 }
 

@@ -52,6 +52,9 @@ ElementRange element_range(std::int32_t ireps, std::int32_t irepd, std::int32_t 
   return r;
 }
 
+// True when a header word worked out in 64 bits fits its four bytes.
+bool fits_word(std::int64_t v) { return clamp_i4(v) == v; }
+
 // NINT of a fractional point index plus an offset, for a range end. An index
 // that is not finite or lies beyond the four-byte range gives 0, which the
 // range check of UPDHDR refuses as an illegal range.
@@ -154,22 +157,41 @@ void UPDHDR(const SCNHDR& ihdrs, SCNHDR& ihdrd, std::int32_t ityp, std::int32_t 
   }
   if (ierr != 0) return;
 
-  CPYHDR(src, ihdrd);
+  // The words of the sub-range, in 64 bits: the value count, and the offset
+  // (and centre) of its first point. A word that does not fit its four bytes
+  // would describe another range than the one asked for, so the range is
+  // refused rather than written with a wrapped word.
   const std::int32_t n = i2 - i1 + 1;   // 1 <= n, since 1 <= i1 <= i2
   const std::int64_t before = static_cast<std::int64_t>(i1) - 1;
+  const std::int64_t dsiz = irep == DREP_CMPLX ? 2 * static_cast<std::int64_t>(n) : n;
+  std::int64_t off = 0;
+  std::int64_t cen = 0;
+  if (knd == DKND_IFG) {
+    off = hw(src, QQIOFF) + before * hw(src, QQISLP);
+    cen = hw(src, QQICEN) - before;
+  } else if (knd == DKND_SPT) {
+    off = hw(src, QQSOFF) + before * hw(src, QQSSLP);
+  }
+  if (!fits_word(dsiz) || !fits_word(off) || !fits_word(cen)) {
+    ierr = 1;
+    PUTMSG("UPDHDR   08> - HEADER WORD OUT OF RANGE");
+    return;
+  }
+
+  CPYHDR(src, ihdrd);
   hw(ihdrd, QQDTYP) = ityp;
   hw(ihdrd, QQDREP) = irep;
-  hw(ihdrd, QQDSIZ) = irep == DREP_CMPLX ? wrap_add(n, n) : n;
+  hw(ihdrd, QQDSIZ) = static_cast<std::int32_t>(dsiz);
   hw(ihdrd, QQFLEN) = records_for(ityp, hw(ihdrd, QQDSIZ));
   if (knd == DKND_IFG) {
-    hw(ihdrd, QQIOFF) = wrap_add(hw(src, QQIOFF), before * hw(src, QQISLP));
+    hw(ihdrd, QQIOFF) = static_cast<std::int32_t>(off);
     hw(ihdrd, QQILEN) = n;
-    hw(ihdrd, QQICEN) = wrap_add(hw(src, QQICEN), -before);
+    hw(ihdrd, QQICEN) = static_cast<std::int32_t>(cen);
     const double part = static_cast<double>(n) / static_cast<double>(hw(src, QQILEN));
     const float dur = static_cast<float>(part * static_cast<double>(hw(src, QQIDUR)));
     hw(ihdrd, QQIDUR) = nint_i4(dur);
   } else if (knd == DKND_SPT) {
-    hw(ihdrd, QQSOFF) = wrap_add(hw(src, QQSOFF), before * hw(src, QQSSLP));
+    hw(ihdrd, QQSOFF) = static_cast<std::int32_t>(off);
     hw(ihdrd, QQSLEN) = n;
   }
 }

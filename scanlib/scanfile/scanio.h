@@ -65,7 +65,9 @@ void CPYSCN(std::int32_t iunit, SCNHDR& ihdr, std::int32_t ounit);
 // may be one array. Reports (IERR = 1, IHDRD unchanged, first failing check
 // only): 01 ITYP not 0..3, 02 IREP not 0..2, 03/04/05 the wanted part not in
 // the source's representation, 06 I1 < 1 or I2 < I1, 07 I2 beyond the
-// source's QQILEN or QQSLEN.
+// source's QQILEN or QQSLEN, 08 a word of the sub-range (its value count,
+// the offset QQIOFF or QQSOFF of its first point, its centre QQICEN) that
+// does not fit four bytes.
 void UPDHDR(const SCNHDR& ihdrs, SCNHDR& ihdrd, std::int32_t ityp, std::int32_t irep,
             std::int32_t i1, std::int32_t i2, std::int32_t& ierr);
 

@@ -189,6 +189,13 @@ TEST(ScanSubRangeHeader, TypesRepresentationsAndAxes) {
   scanfix::word(other, QQIOFF) = 9;
   auto thirds = ifg_header(6);
   scanfix::word(thirds, QQIDUR) = 1;
+  // Axes that start next to the limits of a four-byte word.
+  auto high_spt = spt_header(1000);
+  scanfix::word(high_spt, QQSOFF) = 2147483000;
+  auto low_ifg = ifg_header(100);
+  scanfix::word(low_ifg, QQIOFF) = -2147483000;
+  scanfix::word(low_ifg, QQISLP) = -10;
+  scanfix::word(low_ifg, QQICEN) = -2147483600;
   const std::vector<Row> rows = {
       {.name = "one complex point", .src = cplx, .ityp = 0, .irep = 2, .i1 = 1, .i2 = 1,
        .want = {{QQDSIZ, 2}, {QQFLEN, 1}, {QQDTYP, 0}, {QQDREP, 2}}},
@@ -212,6 +219,10 @@ TEST(ScanSubRangeHeader, TypesRepresentationsAndAxes) {
        .want = {{QQSOFF, 108}, {QQSLEN, 6}, {QQILEN, 77}}},
       {.name = "another kind: no length check, no axis change", .src = other, .ityp = 2, .irep = 0, .i1 = 3,
        .i2 = 1000000, .want = {{QQIOFF, 9}, {QQILEN, 5}, {QQDSIZ, 999998}}},
+      {.name = "a spectrum offset of the largest four-byte value", .src = high_spt, .ityp = 2, .irep = 0,
+       .i1 = 648, .i2 = 1000, .want = {{QQSOFF, 2147483647}, {QQSLEN, 353}, {QQDSIZ, 353}}},
+      {.name = "an interferogram offset and centre down to the smallest", .src = low_ifg, .ityp = 2, .irep = 0,
+       .i1 = 49, .i2 = 100, .want = {{QQIOFF, -2147483480}, {QQICEN, -2147483648}, {QQILEN, 52}, {QQDSIZ, 52}}},
   };
   for (const Row& r : rows) {
     const SCNHDR src = to_scnhdr(r.src);
@@ -248,6 +259,16 @@ TEST(ScanSubRangeHeader, ChecksInOrderLeaveTheDestinationAlone) {
     std::int32_t ityp, irep, i1, i2;
     const char* msg;
   };
+  auto high_spt = spt_header(1000);
+  scanfix::word(high_spt, QQSOFF) = 2147483000;
+  auto falling_spt = spt_header(1000);
+  scanfix::word(falling_spt, QQSOFF) = -2147483000;
+  scanfix::word(falling_spt, QQSSLP) = -1;
+  auto steep_ifg = ifg_header(40);
+  scanfix::word(steep_ifg, QQISLP) = 134217728;   // 2^27: point 17 lies at 2^31
+  auto low_ifg = ifg_header(100);
+  scanfix::word(low_ifg, QQICEN) = -2147483600;
+  auto huge_cplx = ifg_header(2147483647, DREP_CMPLX);
   const std::vector<Row> rows = {
       {.name = "type 4", .src = ifg_header(10), .ityp = 4, .irep = 0, .i1 = 1, .i2 = 2,
        .msg = "UPDHDR   01> - ILLEGAL DATA TYPE"},
@@ -268,6 +289,22 @@ TEST(ScanSubRangeHeader, ChecksInOrderLeaveTheDestinationAlone) {
       {.name = "past the interferogram", .src = ifg_header(10), .ityp = 0, .irep = 0, .i1 = 1, .i2 = 11,
        .msg = "UPDHDR   07> - RANGE NOT IN DATA"},
       {.name = "past the spectrum", .src = spt_header(17), .ityp = 0, .irep = 0, .i1 = 17, .i2 = 18,
+       .msg = "UPDHDR   07> - RANGE NOT IN DATA"},
+      // A word of the sub-range that does not fit four bytes: wrapped, it
+      // would describe other points than the ones asked for.
+      {.name = "a spectrum offset one past the largest", .src = high_spt, .ityp = 2, .irep = 0, .i1 = 649,
+       .i2 = 700, .msg = "UPDHDR   08> - HEADER WORD OUT OF RANGE"},
+      {.name = "a spectrum offset far past it", .src = high_spt, .ityp = 2, .irep = 0, .i1 = 1000, .i2 = 1000,
+       .msg = "UPDHDR   08> - HEADER WORD OUT OF RANGE"},
+      {.name = "a falling spectrum axis past the smallest", .src = falling_spt, .ityp = 2, .irep = 0,
+       .i1 = 650, .i2 = 650, .msg = "UPDHDR   08> - HEADER WORD OUT OF RANGE"},
+      {.name = "an interferogram offset past the largest", .src = steep_ifg, .ityp = 2, .irep = 0, .i1 = 17,
+       .i2 = 20, .msg = "UPDHDR   08> - HEADER WORD OUT OF RANGE"},
+      {.name = "an interferogram centre past the smallest", .src = low_ifg, .ityp = 2, .irep = 0, .i1 = 50,
+       .i2 = 100, .msg = "UPDHDR   08> - HEADER WORD OUT OF RANGE"},
+      {.name = "more complex values than four bytes count", .src = huge_cplx, .ityp = 2, .irep = 2, .i1 = 1,
+       .i2 = 1073741824, .msg = "UPDHDR   08> - HEADER WORD OUT OF RANGE"},
+      {.name = "past the data before the offset", .src = high_spt, .ityp = 2, .irep = 0, .i1 = 900, .i2 = 1001,
        .msg = "UPDHDR   07> - RANGE NOT IN DATA"},
   };
   for (const Row& r : rows) {

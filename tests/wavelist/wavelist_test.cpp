@@ -87,7 +87,9 @@ std::vector<std::uint8_t> spec_file() {
 }
 
 // odd.scn: 1 a complex spectrum of 50010 points (100020 values, more than a
-// scan may load); 2 a spectrum whose points run downward.
+// scan may load); 2 a spectrum whose points run downward; 3 a spectrum whose
+// point 1 lies at bin 2147483000, 647 bins below the largest four-byte
+// value, point i holding i.
 std::vector<std::uint8_t> odd_file() {
   std::vector<std::uint8_t> f;
   scanfix::Header big = spectrum("BIG", 50010, 1000, 1000000);
@@ -96,6 +98,10 @@ std::vector<std::uint8_t> odd_file() {
   scanfix::Header down = spectrum("DOWN", 40, 1000, 1000000);
   scanfix::word(down, QQSSLP) = -1;
   scanfix::append_scan(f, down, std::vector<float>(40, 1.0f), scanfix::Order::Native);
+  scanfix::Header high = spectrum("HIGH", 1000, 2147483000, 1000000);
+  std::vector<float> v(1000);
+  for (int i = 0; i < 1000; ++i) v[static_cast<std::size_t>(i)] = static_cast<float>(i + 1);
+  scanfix::append_scan(f, high, v, scanfix::Order::Native);
   return f;
 }
 
@@ -191,6 +197,18 @@ TEST(WavelistConsole, ListsAndPages) {
        {"odd.scn", PRINT_NAME, "L", ",,", "AM", "1,2", "0,0"},
        START + ASK_SCANS + msg("LDINDX   04> RANGE TOO LARGE FOR ARRAY") + msg("GETSPT   02>") + skip(1) + skip(2) +
            ASK_SCANS + OK,
+       ""},
+      // A loaded range starts at bin QQSOFF + I1 - 1: the range may start at
+      // the largest bin a header word holds, and lists the stored values;
+      // one point further it is refused, not listed from a wrapped axis.
+      {"a range whose first loaded point lies at the largest bin a header holds",
+       {"odd.scn", PRINT_NAME, "L", "2147483655,2147483657,", "RE", "3,3", "0,0"},
+       START + repeat(ASK_SCANS, 2) + OK,
+       list_lines({{"*********", 656.0f}, {"*********", 657.0f}, {"*********", 658.0f}})},
+      {"one point further the range is refused",
+       {"odd.scn", PRINT_NAME, "L", "2147483656,2147483657,", "RE", "3,3", "0,0"},
+       START + ASK_SCANS + msg("UPDHDR   08> - HEADER WORD OUT OF RANGE") + msg("LDINDX   03>") +
+           msg("GETSPT   02>") + skip(3) + ASK_SCANS + OK,
        ""},
 
       // The end of the input.

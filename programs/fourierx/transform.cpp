@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string_view>
 
 #include "programs/fourierx/fft.h"
 #include "scanlib/dialog/dialog.h"
@@ -37,7 +38,6 @@ using scanlib::hw;
 using scanlib::SCNHDR;
 
 using scanlib::clamp_i4;
-using scanlib::wrap_i4;
 
 constexpr std::int64_t I4_MIN = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t I4_MAX = std::numeric_limits<std::int32_t>::max();
@@ -55,6 +55,8 @@ bool bin_of(double w, double k, std::int64_t& bin) {
   bin = scanlib::nint_i4(v);
   return true;
 }
+
+constexpr std::string_view MSG_STORE = "FOURIERX 19> - ? SPECT. OUTPUT FAIL";
 
 ScanOutcome skip_out_of_range() {
   scanlib::ERRMSG(1, "FOURIERX 16> - FREQ. OUT OF RANGE");
@@ -180,7 +182,13 @@ ScanOutcome transform_scan(const Settings& s, RunStore& store, SCNHDR& ihdrf) {
   CMIRR(all, 1 + scanlib::GUARD_POINTS, nhalf, scanlib::GUARD_POINTS);
 
   // The array header now describes the spectrum in the working array: bins
-  // 0..NHALF and the guard pairs at both ends.
+  // 0..NHALF and the guard pairs at both ends. Its axis word QQSTSZ is the
+  // transform size times the interferogram's index step; a product beyond
+  // four bytes would give the spectrum another bin width, so such a
+  // spectrum cannot be stored.
+  const std::int64_t tstsz = std::int64_t{nfft} * hw(ahdr, scanlib::QQISLP);
+  scanlib::ERRSTP(clamp_i4(tstsz) == tstsz ? 0 : 1, MSG_STORE);
+  const std::int64_t first_bin = b * nhalf - scanlib::GUARD_POINTS;   // bin of the array's point 1
   const std::int32_t nused = nfft + 2 + 2 * GUARD_REALS;
   const std::int32_t isun = hw(ahdr, scanlib::QQISUN);
   hw(ahdr, scanlib::QQDKND) = scanlib::DKND_SPT;
@@ -200,16 +208,25 @@ ScanOutcome transform_scan(const Settings& s, RunStore& store, SCNHDR& ihdrf) {
   hw(ahdr, scanlib::QQTSIZ) = nfft;
   hw(ahdr, scanlib::QQSSUN) = isun;
   hw(ahdr, scanlib::QQSSMP) = hw(ahdr, scanlib::QQISMP);
-  hw(ahdr, scanlib::QQSTSZ) = wrap_i4(std::int64_t{nfft} * hw(ahdr, scanlib::QQISLP));
+  hw(ahdr, scanlib::QQSTSZ) = clamp_i4(tstsz);
   hw(ahdr, scanlib::QQSSLP) = 1;
-  hw(ahdr, scanlib::QQSOFF) = static_cast<std::int32_t>(b * nhalf - scanlib::GUARD_POINTS);
+  hw(ahdr, scanlib::QQSOFF) = static_cast<std::int32_t>(first_bin);
   hw(ahdr, scanlib::QQSLEN) = nhalf + 2 * scanlib::GUARD_POINTS + 1;
   hw(ahdr, scanlib::QQALIA) = static_cast<std::int32_t>(b);
 
-  // Store the points from FROM to TO, widened by the guard points.
+  // Store the bins the band check chose for FROM and TO, widened by the
+  // guard points. They are handed over as the wavenumbers of those bins on
+  // the spectrum's own axis: FROM and TO themselves, rounded again on that
+  // axis, could fall to the other neighbour when they lie half-way between
+  // two bins, and the store would then take a bin the check never allowed.
+  double sa = 0.0;
+  double ba = 0.0;
+  scanlib::SPTLIN(ahdr, sa, ba);
+  const double w1 = scanlib::INDTOX(static_cast<double>(bin_from - first_bin + 1), sa, ba);
+  const double w2 = scanlib::INDTOX(static_cast<double>(bin_to - first_bin + 1), sa, ba);
   const std::span<const float> spectrum(work.data(), static_cast<std::size_t>(nused));
-  scanlib::PUTSPT(OUTPUT_UNIT, ohdr, spectrum, ahdr, s.file_type, s.file_rep, from, to, ierr);
-  scanlib::ERRSTP(ierr, "FOURIERX 19> - ? SPECT. OUTPUT FAIL");
+  scanlib::PUTSPT(OUTPUT_UNIT, ohdr, spectrum, ahdr, s.file_type, s.file_rep, w1, w2, ierr);
+  scanlib::ERRSTP(ierr, MSG_STORE);
   return ScanOutcome::Stored;
 }
 

@@ -43,6 +43,22 @@ std::vector<std::uint8_t> bad_axes() {
   return file;
 }
 
+// steep.scn: two scans whose index steps QQISLP make the spectrum's axis
+// word QQSTSZ (transform size times QQISLP) reach the four-byte limit with
+// a transform size of 16: 2^31 - 16 for scan 1, 2^31 for scan 2. Their
+// centres lie at sample 8, so the samples start at point 1 and the
+// interferogram's own offset stays as it is.
+std::vector<std::uint8_t> steep_steps() {
+  std::vector<std::uint8_t> file;
+  for (std::int32_t k = 1; k <= 2; ++k) {
+    scanfix::Header h = ifg_header(64, 7, k);
+    scanfix::word(h, QQISMP) = 1;
+    scanfix::word(h, QQISLP) = k == 1 ? 134217727 : 134217728;
+    scanfix::append_scan(file, h, as_i2(ifg_values(64, 7, k), 0), scanfix::Order::Native);
+  }
+  return file;
+}
+
 // Settings: FROM 1000 and TO left out (each scan's own upper band edge),
 // then the scan ranges.
 std::vector<std::string> answers(std::initializer_list<std::string> ranges,
@@ -121,12 +137,19 @@ TEST(FourierxScans, Ranges) {
                  "FOURIERX 19> - ? SPECT. OUTPUT FAIL"}) +
            STOP,
        {1, 2}},
+      // A spectrum axis word beyond four bytes would give the spectrum
+      // another bin width (wrapped, scan 2 was stored with 9 points): it
+      // cannot be stored.
+      {"a spectrum axis word QQSTSZ beyond four bytes: fatal, the spectra before stay",
+       answers({"1,2"}, "steep.scn", ",", "", "8,8"),
+       START + msgs({"FOURIERX 19> - ? SPECT. OUTPUT FAIL"}) + STOP, {1}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     console::Folder dir;
     dir.put("in.scn", five_scans());
     dir.put("axes.scn", bad_axes());
+    dir.put("steep.scn", steep_steps());
     const console::Result r = dir.run("fourierx", runs::typed(row.answers));
     EXPECT_TRUE(console::same_bytes(row.out, r.out));
     EXPECT_EQ(r.status, 0);
@@ -143,24 +166,44 @@ TEST(FourierxScans, Ranges) {
 
 // dx = 0.0001 and NFFT 1024: K = 0.1024, bins 9.765625 apart. Which band a
 // range falls in is decided by FROM; TO may reach the band's upper edge.
+//
+// An end half a bin from a band edge: FROM * K and TO * K are rounded to
+// bins once, by the band check, and the spectrum is stored from those very
+// bins. Worked out from the scan's words, the half-way products come out a
+// hair below or above the half (1536.4999999999998 for 15004.8828125 with
+// QQISUN 2 and QQISMP 1e8, 511.50000000000006 for 13320.3125 with QQISMP
+// 125000 and QQISLP 3), and the check decides by that: a range it lets
+// through is stored (the same end rounded again on the spectrum's own axis
+// went the other way, and the store failed), one it does not is skipped.
 TEST(FourierxScans, AliasBandEdges) {
   struct Edge {
     const char* range;
     bool stored;
     std::int32_t alia, soff, slen;
+    // The interferogram's axis and band: dx = QQISLP * QQISMP * 1e-10 cm,
+    // 1e-12 cm with QQISUN 2.
+    std::int32_t isun = 1, ismp = 1000000, islp = 1, qqalia = 0;
   };
   const Edge edges[] = {
       {"5000,10000", true, 1, 504, 529},   // bins 512 to 1024
       {"5000,10004", true, 1, 504, 529},   // 1024.4 is still bin 1024
       {"5000,10010", false, 0, 0, 0},      // bin 1025: beyond band 1
       {"4990,5000", true, 0, 503, 18},     // bin 511: band 0, up to its edge
+      {"5000,10004.8828125", false, 0, 0, 0},   // 1024.5 exactly: bin 1025
+      {"10000,15004.8828125", true, 2, 1016, 529, 2, 100000000, 1, 2},   // bins 1024 to 1536
+      {",15004.8828125", true, 2, 1016, 529, 2, 100000000, 1, 2},
+      {"13320.3125,15937.5", true, 1, 504, 117, 1, 125000, 3, 1},   // bins 512 to 612
+      {"13320.3125,", true, 1, 504, 529, 1, 125000, 3, 1},
   };
   for (const Edge& e : edges) {
     SCOPED_TRACE(e.range);
     console::Folder dir;
     std::vector<std::uint8_t> file;
     scanfix::Header h = ifg_header(1100, 540, 1);
-    scanfix::word(h, QQISMP) = 1000000;
+    scanfix::word(h, QQISUN) = e.isun;
+    scanfix::word(h, QQISMP) = e.ismp;
+    scanfix::word(h, QQISLP) = e.islp;
+    scanfix::word(h, QQALIA) = e.qqalia;
     scanfix::append_scan(file, h, as_i2(ifg_values(1100, 540), 0), scanfix::Order::Native);
     dir.put("in.scn", file);
     const console::Result r =

@@ -2,8 +2,11 @@
 #include "programs/single/loading.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "scanlib/dialog/textio.h"
+#include "scanlib/scanfile/hdrfields.h"
 
 namespace single {
 
@@ -16,6 +19,21 @@ std::int32_t real_rep(const scanlib::SCNHDR& fhdr) {
   const std::int32_t rep = scanlib::hw(fhdr, scanlib::QQDREP);
   return rep == scanlib::DREP_CMPLX ? scanlib::DREP_REAL : rep;
 }
+
+double rounding_margin(const scanlib::SCNHDR& hdr, const scanlib::SCNHDR& hdrq, double w1,
+                       double w2) {
+  constexpr double MILLIONTH = 1e-6;
+  constexpr double ULPS = 32.0 * std::numeric_limits<double>::epsilon();
+  double s = 0.0;
+  double sq = 0.0;
+  scanlib::SPTSLP(hdr, s);
+  scanlib::SPTSLP(hdrq, sq);
+  const double finer = std::min(std::fabs(s), std::fabs(sq));
+  const double larger = std::max(std::fabs(w1), std::fabs(w2));
+  return std::max(MILLIONTH * finer, ULPS * larger);
+}
+
+bool same_end(double a, double b, double margin) { return a == b || std::fabs(a - b) <= margin; }
 
 void open_text(std::int32_t unit, std::string_view name, bool create_new) {
   const int ios = scanlib::open_unit(unit, name, scanlib::FileKind::Text, create_new);

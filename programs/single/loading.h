@@ -1,6 +1,7 @@
 // loading.h - the file and loading pieces the single-spectrum programs
 // share: how many values a load filled, the one-real-per-point
-// representation, and the opening of text files the programs do not check.
+// representation, when the ends of two scans' ranges are one wavenumber,
+// and the opening of text files the programs do not check.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,19 @@ std::size_t loaded_values(const scanlib::SCNHDR& ahdr, std::size_t capacity);
 // real value per point: a complex scan gives its real part, any other
 // representation is taken as it is stored.
 std::int32_t real_rep(const scanlib::SCNHDR& fhdr);
+
+// The margin within which two ends of a working range W1..W2 count as one
+// wavenumber when they were worked out from two spectrum headers, HDR and
+// HDRQ: the same wavenumber comes out of two headers a few units in the
+// last place apart. It is a millionth of a point of the finer of the two
+// grids, and no less than 32 units in the last place of the larger end; a
+// range that truly falls short of another, by a point or a part of one,
+// stays short of it.
+double rounding_margin(const scanlib::SCNHDR& hdr, const scanlib::SCNHDR& hdrq, double w1,
+                       double w2);
+
+// Whether two range ends are the same wavenumber within MARGIN.
+bool same_end(double a, double b, double margin);
 
 // Opens a text file the program does not check: a failure ends the process
 // with the runtime's report, as any unhandled input or output failure does.

@@ -453,6 +453,65 @@ TEST(BbcalibConsole, Faults) {
   for (const Row& row : rows) check_row("bbcalib", fixtures(), row);
 }
 
+// A range end half-way between two points: the result holds exactly the
+// points loaded. (The store rounded the end again on the loaded array's
+// axis, where it could fall to the other point: it then asked for point 0
+// and the run ended with #ERROR, or it dropped the last guard point.)
+TEST(BbcalibConsole, RangeEndsHalfWayBetweenPoints) {
+  check_half_way("bbcalib", half_way_grids(), START_RANGE + NO_FILE + OK,   // no background
+                 [](const std::string& range, const std::string& file) {
+                   return answers({"Y", range}, file, "nofile.scn");
+                 });
+}
+
+// A black body of bin 0.4 (usable 6003.2 .. 6156.4) and backgrounds of bin
+// 0.1 (10^6 at every point): the same usable range, and one starting a
+// tenth of a black-body point higher.
+float strong(int) { return 1.0e6f; }
+
+std::vector<Fixture> equal_range_fixtures() {
+  return {
+      {"bb.scn", file_of({grid_scan(20000, 1250000, 15000, 400, 33, rising)})},
+      {"bgsame.scn", file_of({grid_scan(100000, 1000000, 60024, 1549, 34, strong)})},
+      {"bgabove.scn", file_of({grid_scan(100000, 1000000, 60025, 1548, 35, strong)})},
+  };
+}
+
+// A background whose usable range ends at the same wavenumbers as the black
+// body's, on another grid, covers it, though the two headers work those
+// ends out a unit in the last place apart; one that starts a tenth of a
+// black-body point higher does not. The background (10^6 at every point)
+// outweighs the black body, so where it is used every point is 0.
+TEST(BbcalibConsole, EqualRangesOnTwoGrids) {
+  struct Case {
+    const char* what;
+    std::string bg, shown;
+    bool used;
+  };
+  const Case cases[] = {
+      {"the same usable range on a grid of 0.1", "bgsame.scn", START + OK, true},
+      {"a usable range starting a tenth of a point above", "bgabove.scn", START + NOT_COVERED + OK, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    console::Folder dir;
+    runs::put_all(dir, equal_range_fixtures());
+    const console::Result r = dir.run("bbcalib", runs::typed(answers({"N"}, "bb.scn", c.bg)));
+    runs::expect_console(r, c.shown, 0);
+    const std::vector<scanfix::Scan> out = scanfix::split_scans(dir.get("out.scn"));
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(scanfix::word(out[0].header, QQSLEN), 400);
+    const std::vector<float> v = scanfix::decode_values<float>(out[0].data.data(), 400, scanfix::Order::Native);
+    for (std::size_t i = 8; i < 392; ++i) {
+      if (c.used) {
+        ASSERT_EQ(v[i], 0.0f) << "point " << i + 1;
+      } else {
+        ASSERT_GT(v[i], 0.0f) << "point " << i + 1;
+      }
+    }
+  }
+}
+
 // The output file cannot be written out at the stop (a file size limit
 // below its one scan): the report follows the dialogue in place of the
 // closing text, and the file holds no part of the scan.

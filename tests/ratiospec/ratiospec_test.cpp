@@ -324,6 +324,64 @@ TEST(RatiospecConsole, Faults) {
   for (const Row& row : rows) check_row("ratiospec", fx, row);
 }
 
+// A range end half-way between two points: the quotient holds exactly the
+// points loaded. (The store rounded the end again on the loaded array's
+// axis, where it could fall to the other point: it then asked for point 0
+// and the run ended with #ERROR, or it dropped the last guard point.)
+TEST(RatiospecConsole, RangeEndsHalfWayBetweenPoints) {
+  check_half_way("ratiospec", half_way_grids(), START_RANGE + OK, [](const std::string& range, const std::string& file) {
+    return answers({"Y", range}, file, 1, file, 1);
+  });
+}
+
+// Two grids whose usable ranges end at the same wavenumbers work those ends
+// out a unit in the last place apart; they still cover each other, and the
+// model's points there take the interpolated divisor like any inside. A
+// divisor that falls short by a part of a point does not cover the range.
+TEST(RatiospecConsole, EqualRangesOnTwoGrids) {
+  // Model: bin 0.4, usable 6003.2 .. 6156.4. Divisors of bin 0.1 (value 2,
+  // but 4 at the first point, which serves the guard points): the same
+  // usable range; one starting a tenth of a model point above; one ending
+  // a tenth below. Model 2: bin 0.4 from 7610, as in the tests above.
+  const Scan model = grid_scan(20000, 1250000, 15000, 400, 33, rising);
+  const auto two = [](int k) { return k == 1 ? 4.0f : 2.0f; };
+  const std::vector<Fixture> fx = {
+      {"m.scn", file_of({model, grid_scan(20000, 1250000, 19025, 4270, 31, rising)})},
+      {"d.scn", file_of({grid_scan(100000, 1000000, 60024, 1549, 34, two),
+                         grid_scan(100000, 1000000, 60025, 1548, 35, two),
+                         grid_scan(100000, 1000000, 60024, 1548, 36, two),
+                         grid_scan(100000, 1000000, 80001, 4000, 37, two)})},
+  };
+  const std::vector<Expect> EMPTY_OUT = {{"out.scn", {}}};
+
+  {
+    SCOPED_TRACE("the same usable range, whole");
+    console::Folder dir;
+    runs::put_all(dir, fx);
+    const console::Result r = dir.run("ratiospec", runs::typed(answers({"N"}, "m.scn", 1, "d.scn", 1)));
+    runs::expect_console(r, START + OK, 0);
+    const std::vector<scanfix::Scan> out = scanfix::split_scans(dir.get("out.scn"));
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(scanfix::word(out[0].header, QQSLEN), 400);
+    const std::vector<float> q = scanfix::decode_values<float>(out[0].data.data(), 400, scanfix::Order::Native);
+    for (int i : {8, 9, 10, 391, 392, 393}) {
+      const float p = model.r4[static_cast<std::size_t>(i - 1)];
+      const bool inside = i >= 9 && i <= 392;
+      EXPECT_EQ(q[static_cast<std::size_t>(i - 1)], inside ? p / 2.0f : p / 4.0f) << "point " << i;
+    }
+  }
+
+  const Row rows[] = {
+      {"FROM at the divisor's usable start, on another grid", answers({"Y", "8000.9,8300"}, "m.scn", 2, "d.scn", 4),
+       START_RANGE + OK, {{"out.scn", {}, false}}},
+      {"a divisor starting a tenth of a model point above", answers({"N"}, "m.scn", 1, "d.scn", 2),
+       START + MUST_EXIT, EMPTY_OUT},
+      {"a divisor ending a tenth of a model point below", answers({"N"}, "m.scn", 1, "d.scn", 3),
+       START + MUST_EXIT, EMPTY_OUT},
+  };
+  for (const Row& row : rows) check_row("ratiospec", fx, row);
+}
+
 // Ranges longer than the arrays fail in the load, before anything is read;
 // a range that fits is taken from a scan of any length.
 TEST(RatiospecConsole, ArrayLimits) {

@@ -114,6 +114,20 @@ struct Scan {
   }
 };
 
+// A single-real spectrum on a grid of the instrument's own kind, bin width
+// 1 / (QQSTSZ * 1e-10 * QQSSMP) with QQSSUN 0, such as 0.4 (20000, 1250000)
+// or 0.1 (100000, 1000000): its wavenumbers are no binary fractions, so the
+// library works them out with rounding, and one wavenumber can come out a
+// unit in the last place apart on two grids, or on one grid from two first
+// points. Point k (from 1) holds F(k); TAG marks the header as header() does.
+inline Scan grid_scan(std::int32_t stsz, std::int32_t ssmp, std::int32_t soff, std::int32_t len, int tag,
+                      float (*f)(int)) {
+  Scan s{header(Axis{soff, len, 1, stsz}, 0, tag), Type::R4, {}, {}, {}};
+  scanfix::word(s.h, QQSSMP) = ssmp;
+  for (int k = 1; k <= len; ++k) s.r4.push_back(f(k));
+  return s;
+}
+
 inline void append(std::vector<std::uint8_t>& file, const Scan& s,
                    scanfix::Order o = scanfix::Order::Native) {
   switch (s.type) {
@@ -188,6 +202,55 @@ inline void check_row(std::string_view program, const std::vector<Fixture>& fixt
   runs::expect_untouched(dir, fixtures, names);
   runs::expect_scan_files(dir, r, row.files, names);
   runs::expect_only(dir, names);
+}
+
+// Half-way range ends. On grids of the instrument's own kind, bin 0.4 and
+// 0.1 cm-1, typed one-decimal ranges often end half-way between two points.
+// Each case is such a range beside one whose ends lie a little further on
+// and load the same points (SLEN of them, guard points included), on one of
+// the files of half_way_grids(). Rounded once by the load, a half-way end
+// must not be rounded again to the other point when the result is stored.
+struct HalfWay {
+  const char* what;
+  std::string file, halfway, beside;
+  std::int32_t slen;
+};
+
+inline const HalfWay HALF_WAY[] = {
+    {"bin 0.4, both ends half-way", "g04.scn", "8992.2,8996.2", "8992.3,8996.3", 27},
+    {"bin 0.1, FROM half-way", "g01.scn", "7610.95,7612.9", "7610.97,7612.9", 36},
+    {"bin 0.1, TO half-way", "g01.scn", "7610.9,7612.95", "7610.9,7612.97", 38},
+};
+
+// Values that differ from point to point.
+inline float rising(int k) {
+  return 1.0f + 0.001f * static_cast<float>(k) + 0.25f * static_cast<float>(k % 3);
+}
+
+inline std::vector<Fixture> half_way_grids() {
+  return {
+      {"g04.scn", file_of({grid_scan(20000, 1250000, 19025, 4270, 31, rising)})},    // 7610 .. 9317.6
+      {"g01.scn", file_of({grid_scan(100000, 1000000, 76100, 17080, 32, rising)})},  // 7610 .. 9317.9
+  };
+}
+
+// Runs PROGRAM on every case: ANSWERS(range, file) for the range beside,
+// which must show SHOWN and store SLEN points, then for the half-way range,
+// which must show the same and store the very same scan.
+template <class Answers>
+void check_half_way(std::string_view program, const std::vector<Fixture>& fixtures, const std::string& shown,
+                    Answers answers) {
+  for (const HalfWay& c : HALF_WAY) {
+    SCOPED_TRACE(c.what);
+    console::Folder dir;
+    runs::put_all(dir, fixtures);
+    const console::Result r = dir.run(program, runs::typed(answers(c.beside, c.file)));
+    ASSERT_TRUE(console::same_bytes(shown, r.out));
+    const std::vector<scanfix::Scan> beside = scanfix::split_scans(dir.get("out.scn"));
+    ASSERT_EQ(beside.size(), 1u);
+    EXPECT_EQ(scanfix::word(beside[0].header, QQSLEN), c.slen);
+    check_row(program, fixtures, {c.what, answers(c.halfway, c.file), shown, {{"out.scn", beside}}});
+  }
 }
 
 }  // namespace spectra

@@ -258,7 +258,9 @@ int main() {
       SPTRNG(bghdr, s1b, s2b);
       w1b = s1b > w1 ? s1b : w1;
       w2b = s2b < w2 ? s2b : w2;
-      if (w1b != w1 || w2b != w2) {
+      // Ends that differ by rounding only are the same wavenumber.
+      const double margin = single::rounding_margin(bbhdr, bghdr, w1, w2);
+      if (!single::same_end(w1b, w1, margin) || !single::same_end(w2b, w2, margin)) {
         write_list(CONSOLE_OUT, MSG_NOT_COVERED_1);
         write_list(CONSOLE_OUT, MSG_NOT_COVERED_2);
         with_background = false;
@@ -287,7 +289,13 @@ int main() {
   hw(bbahdr, QQGAN1) = 1;
   hw(bbahdr, QQGAN2) = 1;
   hw(bbahdr, QQGAN3) = 1;
-  PUTSPT(OUTPUT_UNIT, bbhdr, blackbody, bbahdr, hw(bbahdr, QQDTYP), hw(bbahdr, QQDREP), w1, w2,
+  // Stored over the array's own usable range: exactly the points loaded. W1
+  // and W2 rounded again on the array's axis could take a neighbouring
+  // point where they lie half-way between two.
+  double v1 = 0.0;
+  double v2 = 0.0;
+  SPTRNG(bbahdr, v1, v2);
+  PUTSPT(OUTPUT_UNIT, bbhdr, blackbody, bbahdr, hw(bbahdr, QQDTYP), hw(bbahdr, QQDREP), v1, v2,
          ierr);
   ERRSTP(ierr, MSG_STORE);
 

@@ -58,13 +58,15 @@ std::array<float, DATA_SIZE> model{};
 std::array<float, DATA_SIZE> divisor{};
 
 // Divides every loaded model point by the divisor at its wavenumber. Points
-// inside W1Q..W2Q take the interpolated divisor: a value that is not above 0
-// (0, negative or not a number) makes the point 0. Points outside (the
-// guard points, and any point that rounding of the loaded range puts
-// outside) are divided by the divisor's first loaded value when that is
-// above 0, and keep the model's value otherwise. A complex model point is a
-// (real, imaginary) pair, and both parts take the same divisor.
-void divide(const scanlib::SCNHDR& mahdr, const scanlib::SCNHDR& dahdr, double w1q, double w2q) {
+// inside W1Q..W2Q (to within MARGIN, the rounding of two grids' ends) take
+// the interpolated divisor: a value that is not above 0 (0, negative or not
+// a number) makes the point 0. Points outside (the guard points, and any
+// point that rounding of the loaded range puts outside) are divided by the
+// divisor's first loaded value when that is above 0, and keep the model's
+// value otherwise. A complex model point is a (real, imaginary) pair, and
+// both parts take the same divisor.
+void divide(const scanlib::SCNHDR& mahdr, const scanlib::SCNHDR& dahdr, double w1q, double w2q,
+            double margin) {
   using scanlib::hw;
   double s = 0.0;
   double b = 0.0;
@@ -77,7 +79,7 @@ void divide(const scanlib::SCNHDR& mahdr, const scanlib::SCNHDR& dahdr, double w
   for (std::int64_t i = 1; i <= n; ++i) {
     const double x = static_cast<double>(i) * s + b;
     float* const point = &model[static_cast<std::size_t>((i - 1) * per_point)];
-    if (w1q <= x && x <= w2q) {
+    if (w1q - margin <= x && x <= w2q + margin) {
       const float v = scanlib::SPTVAL(dahdr, d, x, 0);
       for (std::int64_t k = 0; k < per_point; ++k) point[k] = v > 0.0f ? point[k] / v : 0.0f;
     } else if (d1 > 0.0f) {
@@ -149,13 +151,15 @@ int main() {
   GETHDR(DIVISOR_UNIT, dhdr, curscn, divisor_frame, ierr, ieof);
   if (ierr != 0 || ieof != 0) ERRSTP(1, MSG_DIVISOR_HEADER);
 
-  // The divisor's usable range must contain the working range.
+  // The divisor's usable range must contain the working range; ends that
+  // differ by rounding only are the same wavenumber.
   double s1q = 0.0;
   double s2q = 0.0;
   SPTRNG(dhdr, s1q, s2q);
   const double w1q = s1q > w1 ? s1q : w1;
   const double w2q = s2q < w2 ? s2q : w2;
-  if (w1q != w1 || w2q != w2) {
+  const double margin = single::rounding_margin(mhdr, dhdr, w1, w2);
+  if (!single::same_end(w1q, w1, margin) || !single::same_end(w2q, w2, margin)) {
     write_list(CONSOLE_OUT, MSG_NOT_COVERED_1);
     write_list(CONSOLE_OUT, MSG_NOT_COVERED_2);
     ERRSTP(1, MSG_MUST_EXIT);
@@ -166,9 +170,15 @@ int main() {
   GETSPT(DIVISOR_UNIT, dhdr, divisor, dahdr, DTYP_R4, single::real_rep(dhdr), w1q, w2q, ierr);
   ERRSTP(ierr, MSG_DIVISOR_LOAD);
 
-  divide(mahdr, dahdr, w1q, w2q);
+  divide(mahdr, dahdr, w1q, w2q, margin);
 
-  PUTSPT(OUTPUT_UNIT, mhdr, model, mahdr, hw(mahdr, QQDTYP), hw(mahdr, QQDREP), w1, w2, ierr);
+  // The quotient is stored over the model array's own usable range: exactly
+  // the points loaded. W1 and W2 rounded again on the array's axis could
+  // take a neighbouring point where they lie half-way between two.
+  double v1 = 0.0;
+  double v2 = 0.0;
+  SPTRNG(mahdr, v1, v2);
+  PUTSPT(OUTPUT_UNIT, mhdr, model, mahdr, hw(mahdr, QQDTYP), hw(mahdr, QQDREP), v1, v2, ierr);
   ERRSTP(ierr, MSG_STORE);
 
   stop_run(single::STOP_OK);

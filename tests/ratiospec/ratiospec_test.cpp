@@ -334,6 +334,26 @@ TEST(RatiospecConsole, RangeEndsHalfWayBetweenPoints) {
   });
 }
 
+// A spectrum divided by itself over its whole usable range is 1 at every
+// usable point, the last included: worked out on the loaded array's axis,
+// the last point came out a unit in the last place above the working
+// range and was divided by the guard value, as if outside it.
+TEST(RatiospecConsole, SelfQuotientIsOneOverTheUsableRange) {
+  const std::vector<Fixture> fx = half_way_grids();
+  for (const char* file : {"g04.scn", "g01.scn"}) {
+    SCOPED_TRACE(file);
+    console::Folder dir;
+    runs::put_all(dir, fx);
+    const console::Result r = dir.run("ratiospec", runs::typed(answers({"N"}, file, 1, file, 1)));
+    runs::expect_console(r, START + OK, 0);
+    const std::vector<scanfix::Scan> out = scanfix::split_scans(dir.get("out.scn"));
+    ASSERT_EQ(out.size(), 1u);
+    const std::int32_t n = scanfix::word(out[0].header, QQSLEN);
+    const std::vector<float> q = scanfix::decode_values<float>(out[0].data.data(), n, scanfix::Order::Native);
+    for (std::int32_t i = 9; i <= n - 8; ++i) ASSERT_EQ(q[static_cast<std::size_t>(i - 1)], 1.0f) << "point " << i;
+  }
+}
+
 // Two grids whose usable ranges end at the same wavenumbers work those ends
 // out a unit in the last place apart; they still cover each other, and the
 // model's points there take the interpolated divisor like any inside. A

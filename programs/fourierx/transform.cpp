@@ -187,7 +187,7 @@ ScanOutcome transform_scan(const Settings& s, RunStore& store, SCNHDR& ihdrf) {
   // four bytes would give the spectrum another bin width, so such a
   // spectrum cannot be stored.
   const std::int64_t tstsz = std::int64_t{nfft} * hw(ahdr, scanlib::QQISLP);
-  scanlib::ERRSTP(clamp_i4(tstsz) == tstsz ? 0 : 1, MSG_STORE);
+  scanlib::ERRSTP(scanlib::is_i4(tstsz) ? 0 : 1, MSG_STORE);
   const std::int64_t first_bin = b * nhalf - scanlib::GUARD_POINTS;   // bin of the array's point 1
   const std::int32_t nused = nfft + 2 + 2 * GUARD_REALS;
   const std::int32_t isun = hw(ahdr, scanlib::QQISUN);
@@ -208,7 +208,7 @@ ScanOutcome transform_scan(const Settings& s, RunStore& store, SCNHDR& ihdrf) {
   hw(ahdr, scanlib::QQTSIZ) = nfft;
   hw(ahdr, scanlib::QQSSUN) = isun;
   hw(ahdr, scanlib::QQSSMP) = hw(ahdr, scanlib::QQISMP);
-  hw(ahdr, scanlib::QQSTSZ) = clamp_i4(tstsz);
+  hw(ahdr, scanlib::QQSTSZ) = static_cast<std::int32_t>(tstsz);
   hw(ahdr, scanlib::QQSSLP) = 1;
   hw(ahdr, scanlib::QQSOFF) = static_cast<std::int32_t>(first_bin);
   hw(ahdr, scanlib::QQSLEN) = nhalf + 2 * scanlib::GUARD_POINTS + 1;

@@ -7,6 +7,7 @@
 
 #include "scanlib/dialog/textio.h"
 #include "scanlib/scanfile/hdrfields.h"
+#include "scanlib/scanfile/scanio.h"
 
 namespace single {
 
@@ -34,6 +35,16 @@ double rounding_margin(const scanlib::SCNHDR& hdr, const scanlib::SCNHDR& hdrq, 
 }
 
 bool same_end(double a, double b, double margin) { return a == b || std::fabs(a - b) <= margin; }
+
+void store_loaded(std::int32_t unit, scanlib::SCNHDR& fhdr, scanlib::DataView arr,
+                  const scanlib::SCNHDR& ahdr, std::int32_t& ierr) {
+  using scanlib::hw;
+  double w1 = 0.0;
+  double w2 = 0.0;
+  scanlib::SPTRNG(ahdr, w1, w2);
+  scanlib::PUTSPT(unit, fhdr, arr, ahdr, hw(ahdr, scanlib::QQDTYP), hw(ahdr, scanlib::QQDREP), w1,
+                  w2, ierr);
+}
 
 void open_text(std::int32_t unit, std::string_view name, bool create_new) {
   const int ios = scanlib::open_unit(unit, name, scanlib::FileKind::Text, create_new);

@@ -1,7 +1,8 @@
 // loading.h - the file and loading pieces the single-spectrum programs
 // share: how many values a load filled, the one-real-per-point
 // representation, when the ends of two scans' ranges are one wavenumber,
-// and the opening of text files the programs do not check.
+// the store of what a load filled, and the opening of text files the
+// programs do not check.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "scanlib/scanfile/header.h"
+#include "scanlib/scanfile/records.h"
 
 namespace single {
 
@@ -33,6 +35,17 @@ double rounding_margin(const scanlib::SCNHDR& hdr, const scanlib::SCNHDR& hdrq, 
 
 // Whether two range ends are the same wavenumber within MARGIN.
 bool same_end(double a, double b, double margin);
+
+// Stores the points a spectrum load filled into ARR (array header AHDR) as
+// one new scan on UNIT, of the array's own type and representation; FHDR is
+// the file header built, IERR the storing routine's flag. The range handed
+// to the store is the array's own usable range, so it takes exactly the
+// points loaded, guard points included: the working range's ends, rounded
+// again on the array's axis (which starts at another point than the
+// file's), could fall to a neighbouring point where they lie half-way
+// between two.
+void store_loaded(std::int32_t unit, scanlib::SCNHDR& fhdr, scanlib::DataView arr,
+                  const scanlib::SCNHDR& ahdr, std::int32_t& ierr);
 
 // Opens a text file the program does not check: a failure ends the process
 // with the runtime's report, as any unhandled input or output failure does.

@@ -54,6 +54,10 @@ constexpr std::int32_t clamp_i4(std::int64_t v) {
   return static_cast<std::int32_t>(v < lo ? lo : (v > hi ? hi : v));
 }
 
+// True when V, worked out in 64 bits, is a four-byte integer: a header word
+// computed from others that fails this cannot be stored.
+constexpr bool is_i4(std::int64_t v) { return clamp_i4(v) == v; }
+
 // V modulo 2^32 as a four-byte integer: the wrap-around of the file format's
 // own four-byte arithmetic (header counts added, header words multiplied,
 // scan numbers counted on).

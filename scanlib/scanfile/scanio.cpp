@@ -52,9 +52,6 @@ ElementRange element_range(std::int32_t ireps, std::int32_t irepd, std::int32_t 
   return r;
 }
 
-// True when a header word worked out in 64 bits fits its four bytes.
-bool fits_word(std::int64_t v) { return clamp_i4(v) == v; }
-
 // NINT of a fractional point index plus an offset, for a range end. An index
 // that is not finite or lies beyond the four-byte range gives 0, which the
 // range check of UPDHDR refuses as an illegal range.
@@ -172,7 +169,7 @@ void UPDHDR(const SCNHDR& ihdrs, SCNHDR& ihdrd, std::int32_t ityp, std::int32_t 
   } else if (knd == DKND_SPT) {
     off = hw(src, QQSOFF) + before * hw(src, QQSSLP);
   }
-  if (!fits_word(dsiz) || !fits_word(off) || !fits_word(cen)) {
+  if (!is_i4(dsiz) || !is_i4(off) || !is_i4(cen)) {
     ierr = 1;
     PUTMSG("UPDHDR   08> - HEADER WORD OUT OF RANGE");
     return;

@@ -289,14 +289,7 @@ int main() {
   hw(bbahdr, QQGAN1) = 1;
   hw(bbahdr, QQGAN2) = 1;
   hw(bbahdr, QQGAN3) = 1;
-  // Stored over the array's own usable range: exactly the points loaded. W1
-  // and W2 rounded again on the array's axis could take a neighbouring
-  // point where they lie half-way between two.
-  double v1 = 0.0;
-  double v2 = 0.0;
-  SPTRNG(bbahdr, v1, v2);
-  PUTSPT(OUTPUT_UNIT, bbhdr, blackbody, bbahdr, hw(bbahdr, QQDTYP), hw(bbahdr, QQDREP), v1, v2,
-         ierr);
+  single::store_loaded(OUTPUT_UNIT, bbhdr, blackbody, bbahdr, ierr);
   ERRSTP(ierr, MSG_STORE);
 
   stop_run(single::STOP_OK);

@@ -172,13 +172,7 @@ int main() {
 
   divide(mahdr, dahdr, w1q, w2q, margin);
 
-  // The quotient is stored over the model array's own usable range: exactly
-  // the points loaded. W1 and W2 rounded again on the array's axis could
-  // take a neighbouring point where they lie half-way between two.
-  double v1 = 0.0;
-  double v2 = 0.0;
-  SPTRNG(mahdr, v1, v2);
-  PUTSPT(OUTPUT_UNIT, mhdr, model, mahdr, hw(mahdr, QQDTYP), hw(mahdr, QQDREP), v1, v2, ierr);
+  single::store_loaded(OUTPUT_UNIT, mhdr, model, mahdr, ierr);
   ERRSTP(ierr, MSG_STORE);
 
   stop_run(single::STOP_OK);

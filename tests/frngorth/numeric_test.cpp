@@ -1,9 +1,9 @@
 // numeric_test.cpp - what frngorth stores: the weighted mean and the scaled
 // residuals, value by value; the alignment by point number and at the
-// centres, its narrowing (also by a scan that then fails to load); complex
-// and integer scans; the headers of both files; and the scans it refuses
-// because their counts make no mean, their centre lies outside their points
-// or they do not fit its arrays.
+// centres, its narrowing (by loaded scans only, never by a rejected one);
+// complex and integer scans; the headers of both files; and the scans it
+// refuses because their counts make no mean, their centre lies outside
+// their points or they do not fit its arrays.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -214,12 +214,12 @@ TEST(FrngorthNumeric, Alignment) {
       {.what = "at the centres: centres 100, 90, 95", .type = "R",
        .scans = {{1000, 100, 0}, {1000, 90, 0}, {1000, 95, 0}}, .msgs = {}, .orth_first = {1, 6},
        .orth_len = {990, 990}, .avg_first = 11, .avg_len = 990, .avg_offset = 2.0},
-      {.what = "by number: a scan that fails to load still narrows", .type = "A",
+      {.what = "by number: a scan that fails to load does not narrow", .type = "A",
        .scans = {{1000, 400, 0}, {500, 400, 1}, {800, 400, 0}}, .msgs = {FAIL2}, .orth_first = {1},
-       .orth_len = {500}, .avg_first = 1, .avg_len = 500, .avg_offset = 2.0},
-      {.what = "at the centres: a scan that fails to load still narrows", .type = "R",
-       .scans = {{1000, 100, 0}, {1000, 50, 1}, {1000, 100, 0}}, .msgs = {FAIL2}, .orth_first = {51},
-       .orth_len = {950}, .avg_first = 51, .avg_len = 950, .avg_offset = 2.0},
+       .orth_len = {800}, .avg_first = 1, .avg_len = 800, .avg_offset = 2.0},
+      {.what = "at the centres: a scan that fails to load does not narrow", .type = "R",
+       .scans = {{1000, 100, 0}, {1000, 50, 1}, {1000, 100, 0}}, .msgs = {FAIL2}, .orth_first = {1},
+       .orth_len = {1000}, .avg_first = 1, .avg_len = 1000, .avg_offset = 2.0},
   };
   const auto g = [](std::int64_t t) { return std::exp(-0.5 * (t / 7.0) * (t / 7.0)) * (1 - t / 40.0); };
   for (const Case& c : cases) {
@@ -257,6 +257,81 @@ TEST(FrngorthNumeric, Alignment) {
       const std::int64_t t_point = c.avg_first + j;
       EXPECT_NEAR(avg[static_cast<std::size_t>(j)], g(t_point - (t.cen + 1)) + c.avg_offset, 2e-6) << j;
     }
+  }
+}
+
+// A scan rejected among kept ones leaves the common range as the kept scans
+// make it: the mean and every residual are, header word for header word and
+// byte for byte, those of the same run on a file without the rejected scan.
+// Scans 1 and 3 hold the values 1 and 3 (counted 1 each), scan 2 the value 5
+// on fewer points, refused for one reason or another; a loaded scan that is
+// shorter still narrows.
+TEST(FrngorthNumeric, RejectedScanLeavesTheRange) {
+  struct Scan {
+    std::int32_t len, cen, rep;
+    std::int32_t kind = 0;    // QQDKND
+    bool bad_type = false;    // a QQDTYP no loading knows
+  };
+  struct Case {
+    const char* what;
+    const char* type;
+    Scan s1, s2, s3;
+    std::string out;          // the console after the template's line
+    std::int32_t len;         // points of the mean and of scan 3's residual
+  };
+  const std::string NO_COMPLEX =
+      msgs({"UPDHDR   05> - COMPLEX DATA NOT IN SOURCE", "LDINDX   03>", "GETINT   02>"}) + LOAD_FAIL;
+  const std::string NO_REAL =
+      msgs({"UPDHDR   03> - REAL DATA NOT IN SOURCE", "LDINDX   03>", "GETINT   02>"}) + LOAD_FAIL;
+  const std::string BAD_TYPE = msgs({"LDINDX   02> ILLEGAL FILE TYPE", "GETINT   02>"}) + LOAD_FAIL;
+  const Case cases[] = {
+      {.what = "by number: real parts only under a complex template", .type = "A",
+       .s1 = {100, 50, 2}, .s2 = {50, 25, 0}, .s3 = {100, 50, 2}, .out = NO_COMPLEX, .len = 100},
+      {.what = "at the centres: real parts only under a complex template", .type = "R",
+       .s1 = {100, 50, 2}, .s2 = {50, 25, 0}, .s3 = {100, 50, 2}, .out = NO_COMPLEX, .len = 100},
+      {.what = "at the centres: a file type no loading knows", .type = "R", .s1 = {100, 50, 0},
+       .s2 = {30, 10, 0, 0, true}, .s3 = {100, 50, 0}, .out = BAD_TYPE, .len = 100},
+      {.what = "by number: a spectrum", .type = "A", .s1 = {100, 50, 0}, .s2 = {50, 25, 0, 1},
+       .s3 = {100, 50, 0}, .out = NOT_IFG, .len = 100},
+      {.what = "by number: a shorter scan loaded after the rejected one narrows", .type = "A",
+       .s1 = {100, 50, 2}, .s2 = {50, 25, 0}, .s3 = {80, 40, 2}, .out = NO_COMPLEX, .len = 80},
+      {.what = "at the centres: a scan loaded after the rejected one narrows", .type = "R",
+       .s1 = {100, 50, 0}, .s2 = {100, 20, 1}, .s3 = {90, 45, 0}, .out = NO_REAL, .len = 90},
+  };
+  const auto add_scan = [](std::vector<std::uint8_t>& file, const Scan& s, std::int32_t frame,
+                           double value) {
+    scanfix::Header h = ifg(s.len, s.cen, 1, frame);
+    word(h, QQDKND) = s.kind;
+    word(h, QQDREP) = s.rep;
+    const std::size_t at = file.size();
+    add(file, h, values((s.rep == 2 ? 2 : 1) * s.len, [&](int) { return value; }));
+    if (s.bad_type) file[at + QQDTYP - 1] = 7;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> three, two;
+    add_scan(three, c.s1, 1, 1.0);
+    add_scan(three, c.s2, 2, 5.0);
+    add_scan(three, c.s3, 3, 3.0);
+    add_scan(two, c.s1, 1, 1.0);
+    add_scan(two, c.s3, 3, 3.0);
+    const Outcome o = run(three, answers(c.type, {"1,3", "0,0"}));
+    EXPECT_TRUE(console::same_bytes(
+        shown(5) + templ("000001") + c.out + skipped("000002") + ask_scans() + OK, o.r.out));
+    ASSERT_EQ(o.orth.size(), 1u);
+    ASSERT_EQ(o.avg.size(), 1u);
+    EXPECT_EQ(word(o.orth[0].header, QQSRCF), 3);
+    EXPECT_EQ(word(o.orth[0].header, QQILEN), c.len);
+    EXPECT_EQ(word(o.avg[0].header, QQILEN), c.len);
+    EXPECT_EQ(word(o.avg[0].header, QQADDS), 2);
+    const std::size_t n = static_cast<std::size_t>((c.s1.rep == 2 ? 2 : 1) * c.len);
+    EXPECT_EQ(true_values(o.avg[0]), std::vector<double>(n, 2.0));
+    EXPECT_EQ(true_values(o.orth[0]), std::vector<double>(n, ROOT_HALF * 2.0f));
+
+    const Outcome without = run(two, answers(c.type, {"1,2", "0,0"}));
+    EXPECT_TRUE(console::same_bytes(shown(5) + templ("000001") + ask_scans() + OK, without.r.out));
+    EXPECT_TRUE(console::same_scans(without.avg, o.avg_bytes, o.r));
+    EXPECT_TRUE(console::same_scans(without.orth, o.orth_bytes, o.r));
   }
 }
 

@@ -113,6 +113,7 @@ struct Outcome {
   console::Result r;
   std::vector<scanfix::Scan> orth;
   std::vector<scanfix::Scan> avg;
+  std::vector<std::uint8_t> orth_bytes;
   std::vector<std::uint8_t> avg_bytes;
 };
 
@@ -122,7 +123,10 @@ inline Outcome run(const std::vector<std::uint8_t>& in, const std::vector<std::s
   dir.put("in.scn", in);
   Outcome o;
   o.r = dir.run("frngorth", runs::typed(a), std::chrono::seconds(30), limits);
-  if (dir.exists("orth.scn")) o.orth = scanfix::split_scans(dir.get("orth.scn"));
+  if (dir.exists("orth.scn")) {
+    o.orth_bytes = dir.get("orth.scn");
+    o.orth = scanfix::split_scans(o.orth_bytes);
+  }
   if (dir.exists("avg.scn")) {
     o.avg_bytes = dir.get("avg.scn");
     o.avg = scanfix::split_scans(o.avg_bytes);

@@ -1,7 +1,7 @@
 // scanloop_test.cpp - frngorth over whole scan files: ranges forwards,
 // backwards and repeated, ranges left out, the end of the input inside a
 // range, the scans it rejects and why, which scans reach which file, and the
-// run in which no interferogram is accepted.
+// runs in which no interferogram is accepted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -102,6 +102,28 @@ TEST(FrngorthScans, Ranges) {
     EXPECT_EQ(word(o.avg[0].header, QQSRCF), row.avg_frame);
     EXPECT_EQ(word(o.avg[0].header, QQADDS), row.avg_adds);
     EXPECT_TRUE(console::stamped_during(o.avg[0].header, o.r));
+  }
+}
+
+// No interferogram accepted, though one was offered and failed its load (its
+// data end before its last point): it leaves no common range behind, so the
+// mean is refused for want of a range, as in a run that offered none.
+TEST(FrngorthScans, NoTemplateAfterAFailedLoad) {
+  std::vector<std::uint8_t> file;
+  add(file, ifg(300, 100, 1, 1), values(128, [](int i) { return i; }));
+  const std::string BEYOND = msgs({"LDINDX   05> RANGE BEYOND SCAN DATA", "GETINT   02>"}) + LOAD_FAIL;
+  const struct {
+    const char* type;
+    const char* updhdr;
+  } cases[] = {{"A", "UPDHDR   06> - ILLEGAL RANGE SPECIFICATION"}, {"R", "UPDHDR   07> - RANGE NOT IN DATA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const Outcome o = run(file, answers(c.type, {"1,1", "0,0"}));
+    EXPECT_TRUE(console::same_bytes(shown(5) + BEYOND + skipped("000001") + ask_scans() + no_mean(c.updhdr),
+                                    o.r.out));
+    EXPECT_EQ(o.r.status, 0);
+    EXPECT_TRUE(o.orth_bytes.empty());
+    EXPECT_TRUE(o.avg_bytes.empty());
   }
 }
 

@@ -6,8 +6,10 @@
 // The first interferogram accepted (the template) becomes the initial mean
 // and fixes the file type and representation of every scan written. Each
 // later interferogram is aligned with the mean either by point number (ABS)
-// or at its centre point (REL); the common range only ever shrinks, and the
-// mean is written over the range that all accepted scans share.
+// or at its centre point (REL); the common range only ever shrinks, each
+// loaded scan narrowing it to its own points (a scan that is not loaded
+// leaves it as it was), and the mean is written over the range that all
+// accepted scans share.
 //
 // The weights are the co-added scan counts QQADDS. Folding scan x with
 // count Qc into a mean m of summed count Qm, with s = Qm + Qc:
@@ -88,7 +90,7 @@ std::array<float, MAX_VALUES> points;
 struct Run {
   RangeType type = RangeType::Abs;
   // ABS: the common length. REL: points kept before and after the centre.
-  // Set by each template candidate, afterwards they only shrink.
+  // Set by the template, afterwards shrunk by each later scan loaded.
   std::int32_t len = 0;
   std::int32_t before = 0;
   std::int32_t after = 0;
@@ -150,15 +152,10 @@ void fold(std::span<double> m, std::span<float> x, std::int64_t k0, std::int64_t
   }
 }
 
-// The first interferogram: the whole scan becomes the mean.
+// The first interferogram: the whole scan becomes the mean, and the common
+// range is all of its points (a candidate that fails its load sets none).
 bool take_template(Run& r, std::int32_t nxtscn) {
   const std::int32_t len = hw(r.fhdr, scanlib::QQILEN);
-  if (r.type == RangeType::Abs) {
-    r.len = len;
-  } else {
-    r.before = hw(r.fhdr, scanlib::QQICEN);
-    r.after = clamp_i4(points_after(r.fhdr));
-  }
   r.ttyp = hw(r.fhdr, scanlib::QQDTYP);
   r.trep = hw(r.fhdr, scanlib::QQDREP);
   std::int32_t ierr = 0;
@@ -167,26 +164,35 @@ bool take_template(Run& r, std::int32_t nxtscn) {
     scanlib::PUTMSG(MSG_LOAD);
     return false;
   }
+  if (r.type == RangeType::Abs) {
+    r.len = len;
+  } else {
+    r.before = hw(r.fhdr, scanlib::QQICEN);
+    r.after = clamp_i4(points_after(r.fhdr));
+  }
   scanlib::MSGINT(MSG_TEMPLATE, nxtscn);
   r.template_pending = false;
   return true;
 }
 
-// A later interferogram: narrow the alignment, load the common points, fold
-// them into the mean and write the residual.
+// A later interferogram: load the points it shares with the mean, fold them
+// into the mean and write the residual. The common range narrowed to this
+// scan is kept only once the scan is loaded: a scan that fails its load is
+// in neither the mean nor the residuals, so it must not cut their points.
 bool take_later(Run& r) {
   const std::int32_t len = hw(r.fhdr, scanlib::QQILEN);
   const std::int32_t cen = hw(r.fhdr, scanlib::QQICEN);
+  std::int32_t keep_len = r.len, keep_before = r.before, keep_after = r.after;
   std::int64_t i1 = 1, i2 = 0, k0 = 1;
   if (r.type == RangeType::Abs) {
-    r.len = std::min(r.len, len);
-    i2 = r.len;
+    keep_len = std::min(r.len, len);
+    i2 = keep_len;
   } else {
-    r.before = std::min(r.before, cen);
-    r.after = clamp_i4(std::min<std::int64_t>(r.after, points_after(r.fhdr)));
-    i1 = std::int64_t{cen} + 1 - r.before;
-    i2 = std::int64_t{cen} + 1 + r.after;
-    k0 = std::int64_t{hw(r.mhdr, scanlib::QQICEN)} + 1 - r.before;
+    keep_before = std::min(r.before, cen);
+    keep_after = clamp_i4(std::min<std::int64_t>(r.after, points_after(r.fhdr)));
+    i1 = std::int64_t{cen} + 1 - keep_before;
+    i2 = std::int64_t{cen} + 1 + keep_after;
+    k0 = std::int64_t{hw(r.mhdr, scanlib::QQICEN)} + 1 - keep_before;
   }
   std::int32_t ierr = 0;
   scanlib::GETINT(INPUT_UNIT, r.fhdr, points, r.chdr, scanlib::DTYP_R4, r.trep, clamp_i4(i1),
@@ -195,6 +201,9 @@ bool take_later(Run& r) {
     scanlib::PUTMSG(MSG_LOAD);
     return false;
   }
+  r.len = keep_len;
+  r.before = keep_before;
+  r.after = keep_after;
   std::int64_t n = hw(r.chdr, scanlib::QQILEN);
   if (r.trep == scanlib::DREP_CMPLX) {
     k0 = 2 * k0 - 1;

@@ -110,6 +110,8 @@ std::vector<Spectrum> spectra_set() {
   Spectrum big = real(BB_AXIS, 12, bb_signal);                                // 11 gains 255, 255, 255
   set_gains(big, 255, 255, 255);
   v.push_back(big);
+  v.push_back(real({5039, 40, -1}, 13, bb_signal));                          // 12 descending: 5039..5000
+  v.push_back(real({5039, 40, -1}, 14, bg_signal));                          // 13 its background
   return v;
 }
 
@@ -138,6 +140,8 @@ std::vector<Fixture> fixtures() {
       {"ifg.scn", file_of({s[9].scan})},
       {"wide.scn", file_of({s[10].scan})},
       {"gains.scn", file_of({s[11].scan})},
+      {"down.scn", file_of({s[12].scan})},
+      {"bgdown.scn", file_of({s[13].scan})},
       {"empty.scn", {}},
       {"short.scn", short_file},
       {"exists.scn", text_file("keep me\n")},
@@ -194,13 +198,13 @@ float term(double t, const Settings& st) {
 }
 
 // What bbcalib writes for black body BB over W1..W2, less background BG
-// (none when null) whose points include the black body's. Points the
-// background's loaded range does not reach take its nearest loaded point.
+// (none when null) whose points include the black body's: the response at
+// every point loaded, guard points included. Points the background's loaded
+// range does not reach take its nearest loaded point.
 scanfix::Scan response(const Spectrum& bb, double w1, double w2, const Spectrum* bg, const Settings& st) {
   const std::int32_t i1 = nearest(bb.axis, w1) - 8;
   const std::int32_t i2 = nearest(bb.axis, w2) + 8;
   const std::vector<float> v = points(bb.scan);
-  const double xmax = w2 + 8.0 * step_of(bb.axis);
   std::vector<float> bgv;
   std::int32_t j1 = 0, j2 = 0;
   if (bg != nullptr) {
@@ -212,10 +216,6 @@ scanfix::Scan response(const Spectrum& bb, double w1, double w2, const Spectrum*
   for (std::int32_t i = i1; i <= i2; ++i) {
     const float loaded = v.at(static_cast<std::size_t>(i - 1));
     const double x = wavenumber(bb.axis, i);
-    if (x > xmax) {
-      out.push_back(loaded);
-      continue;
-    }
     const float p = term(scanlib::TRUWV(st.coef, x), st);
     double signal = static_cast<double>(loaded) * gain(bb.scan);
     if (bg != nullptr) {
@@ -274,6 +274,8 @@ TEST(BbcalibConsole, Responses) {
        out_file(response(s[0], 5008, 5031, none, flat))},
       {"gains 255, 255, 255", answers({"N"}, "gains.scn", "bg.scn"), START + OK,
        out_file(response(s[11], 5008, 5031, &s[1], id))},
+      {"an axis that descends: every point is computed, from the first", answers({"N"}, "down.scn", "bgdown.scn"),
+       START + OK, out_file(response(s[12], 5031, 5008, &s[13], id))},
       {"a two-byte integer black body is written as single reals", answers({"N"}, "bbint.scn", "bg.scn"),
        START + OK, out_file(response(s[6], 5008, 5031, &s[1], id))},
       {"a complex black body: its real parts", answers({"N"}, "bbcplx.scn", "bg.scn"), START + OK,
@@ -312,7 +314,7 @@ TEST(BbcalibConsole, Responses) {
       {"an operator range inside the background's usable range keeps it",
        answers({"y", "5010,5025"}, "bb.scn", "bgabove.scn"), START_RANGE + OK,
        out_file(response(s[0], 5010, 5025, &s[2], id))},
-      {"a range between points: the last guard point lies past the bound and keeps its loaded value",
+      {"a range between points: TO is rounded up, and the last guard point, past TO and 8 points, is computed",
        answers({"Y", "5010.6,5025.6"}, "bb.scn", "bg.scn"), START_RANGE + OK,
        out_file(response(s[0], 5010.6, 5025.6, &s[1], id))},
       {"FROM above TO by less than the guard points still loads a few points",
@@ -512,6 +514,163 @@ TEST(BbcalibConsole, EqualRangesOnTwoGrids) {
   }
 }
 
+// The last guard point on grids of the instrument's own kind. The black body
+// and the background hold values by bin number, so that scans wider by 40
+// black-body points on the same grid hold the same value at the same
+// wavenumber; a run over the wider scans, where every point of the
+// narrower run lies well inside the usable range, is the reference. The
+// loaded array's axis starts at another point than the file's, and puts the
+// last guard point a unit in the last place off the end of the working
+// range plus 8 points (or up to half a point above it, when TO is rounded up
+// to the next point): that point is computed like any other, not written as
+// loaded.
+struct Grid {
+  std::int32_t stsz, ssmp, soff, slen;
+};
+const Grid G04{20000, 1250000, 15000, 400};    // 6000 .. 6159.6 by 0.4
+const Grid G01{100000, 1000000, 76100, 7080};  // 7610 .. 8317.9 by 0.1
+const Grid G13{30000, 1000000, 22830, 5124};   // 7610 .. 9317.67 by 1/3
+const Grid F01{100000, 1000000, 60024, 1549};  // by 0.1 with G04's usable range
+constexpr std::int32_t WIDER = 40;
+
+float bb_at_bin(std::int32_t bin) { return 1000.0f + 0.25f * static_cast<float>(bin % 1000); }
+float bg_at_bin(std::int32_t bin) { return 200.0f + 0.5f * static_cast<float>(bin % 300); }
+float level_bg(std::int32_t) { return 300.0f; }
+
+// A scan on grid G, WIDEN points beyond its ends on each side, values AT by
+// bin number; TAG gives the gains (black body 105, background 42).
+Scan on_grid(const Grid& g, std::int32_t widen, int tag, float (*at)(std::int32_t)) {
+  const std::int32_t soff = g.soff - widen;
+  Scan s = grid_scan(g.stsz, g.ssmp, soff, g.slen + 2 * widen, tag, [](int) { return 0.0f; });
+  for (std::size_t k = 0; k < s.r4.size(); ++k) s.r4[k] = at(soff + static_cast<std::int32_t>(k));
+  return s;
+}
+constexpr int BB_TAG = 3;
+constexpr int BG_TAG = 5;
+
+// Each file NAME.scn and its wider twin wNAME.scn: black bodies bNN,
+// backgrounds on the same grid kNN, and a level background on a grid of
+// 0.1 under the black body of 0.4, f04.
+std::vector<Fixture> grid_fixtures() {
+  struct File {
+    std::string name;
+    const Grid* grid;
+    std::int32_t widen;   // WIDER black-body points, in this grid's points
+    int tag;
+    float (*at)(std::int32_t);
+  };
+  const File files[] = {
+      {"b04", &G04, WIDER, BB_TAG, bb_at_bin}, {"k04", &G04, WIDER, BG_TAG, bg_at_bin},
+      {"b01", &G01, WIDER, BB_TAG, bb_at_bin}, {"k01", &G01, WIDER, BG_TAG, bg_at_bin},
+      {"b13", &G13, WIDER, BB_TAG, bb_at_bin}, {"k13", &G13, WIDER, BG_TAG, bg_at_bin},
+      {"f04", &F01, 4 * WIDER, BG_TAG, level_bg},
+  };
+  std::vector<Fixture> v;
+  for (const File& f : files) {
+    v.push_back({f.name + ".scn", file_of({on_grid(*f.grid, 0, f.tag, f.at)})});
+    v.push_back({"w" + f.name + ".scn", file_of({on_grid(*f.grid, f.widen, f.tag, f.at)})});
+  }
+  return v;
+}
+
+// T 1500, G 1, no calibration-factor file.
+std::vector<std::string> grid_answers(const std::string& range, const std::string& bb, const std::string& bg,
+                                      const std::string& out) {
+  return answers(range.empty() ? std::vector<std::string>{"N"} : std::vector<std::string>{"Y", range}, bb, bg,
+                 "none.cal", "1500", "1", out);
+}
+
+// The one scan of file NAME in DIR, with its values.
+struct Stored {
+  scanfix::Header h;
+  std::vector<float> v;
+};
+Stored stored(const console::Folder& dir, const std::string& name) {
+  const std::vector<scanfix::Scan> s = scanfix::split_scans(dir.get(name));
+  EXPECT_EQ(s.size(), 1u) << name;
+  if (s.size() != 1) return {};
+  const auto n = static_cast<std::size_t>(scanfix::word(s[0].header, QQSLEN));
+  return {s[0].header, scanfix::decode_values<float>(s[0].data.data(), n, scanfix::Order::Native)};
+}
+
+// One run of bbcalib on black body BB over RANGE (empty: the whole range),
+// less background BG (empty: none), and its reference over the wider
+// scans: the result starts at bin SOFF and holds SLEN points, each what the
+// reference gives at its wavenumber.
+struct GridCase {
+  const char* what;
+  std::string bb, range, bg;
+  std::int32_t soff, slen;
+};
+
+void check_grid_case(const GridCase& c, const std::vector<Fixture>& fx) {
+  const bool with_bg = !c.bg.empty();
+  const std::string bg = with_bg ? c.bg + ".scn" : "none.scn";
+  const std::string wide_bg = with_bg ? "w" + c.bg + ".scn" : "none.scn";
+  const std::string shown = with_bg ? OK : NO_FILE + OK;
+  console::Folder dir;
+  runs::put_all(dir, fx);
+  const console::Result r = dir.run("bbcalib", runs::typed(grid_answers(c.range, c.bb + ".scn", bg, "out.scn")));
+  runs::expect_console(r, (c.range.empty() ? START : START_RANGE) + shown, 0);
+  const console::Result rr = dir.run("bbcalib", runs::typed(grid_answers("", "w" + c.bb + ".scn", wide_bg, "ref.scn")));
+  runs::expect_console(rr, START + shown, 0);
+  const Stored out = stored(dir, "out.scn");
+  const Stored ref = stored(dir, "ref.scn");
+  ASSERT_EQ(scanfix::word(out.h, QQSOFF), c.soff);
+  ASSERT_EQ(scanfix::word(out.h, QQSLEN), c.slen);
+  const std::int32_t shift = c.soff - scanfix::word(ref.h, QQSOFF);
+  ASSERT_GE(shift, WIDER - 8);
+
+  Settings st;
+  st.temp = 1500.0f;
+  st.geom = 1.0f;
+  const float gbb = gain(on_grid(G04, 0, BB_TAG, bb_at_bin));   // every black body's: it goes by the tag
+  double step = 0.0, base = 0.0;
+  scanlib::SPTLIN(out.h, step, base);
+  for (std::int32_t i = 1; i <= c.slen; ++i) {
+    SCOPED_TRACE("point " + std::to_string(i));
+    const float got = out.v[static_cast<std::size_t>(i - 1)];
+    const float want = ref.v[static_cast<std::size_t>(i - 1 + shift)];
+    ASSERT_NEAR(got, want, 1e-6 * std::fabs(want));
+    if (!with_bg) {
+      // Without a background, the loaded value times the gain over the
+      // black-body term at the point's wavenumber on the result's own
+      // axis, to the bit.
+      const double x = step * static_cast<double>(i) + base;
+      const float f = static_cast<float>(static_cast<double>(bb_at_bin(c.soff + i - 1)) * gbb);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(f / term(x, st)));
+    }
+  }
+}
+
+TEST(BbcalibConsole, LastGuardPointOnOrdinaryGrids) {
+  const GridCase cases[] = {
+      {"bin 0.4, whole range", "b04", "", "", 15000, 400},
+      {"bin 0.4, whole range, with a background", "b04", "", "k04", 15000, 400},
+      {"bin 0.4, a range whose ends lie on points", "b04", "6015.6,6143.6", "", 15031, 337},
+      {"bin 0.4, TO rounded up to the next point", "b04", "6015.6,6143.5", "k04", 15031, 337},
+      {"bin 0.1, a range whose ends lie on points", "b01", "7700,8200", "", 76992, 5017},
+      {"bin 0.1, the same with a background", "b01", "7700,8200", "k01", 76992, 5017},
+      {"bin 1/3, whole range", "b13", "", "", 22830, 5124},
+      {"bin 1/3, whole range, with a background", "b13", "", "k13", 22830, 5124},
+      // A background on a grid of 0.1 ends below the black body's last
+      // guard points, and stays level past its last loaded point: the last
+      // guard point takes that level too, not the zeros beyond.
+      {"bin 0.4, whole range, a level background of bin 0.1", "b04", "", "f04", 15000, 400},
+      {"bin 0.4, TO rounded up, a level background of bin 0.1", "b04", "6015.6,6143.5", "f04", 15031, 337},
+      // Last guard points that lie below the bound: computed before as now.
+      {"bin 0.4, TO rounded down to the point below", "b04", "6015.6,6143.7", "", 15031, 337},
+      {"bin 0.1, whole range", "b01", "", "", 76100, 7080},
+      {"bin 0.1, whole range, with a background", "b01", "", "k01", 76100, 7080},
+      {"bin 0.1, another range whose ends lie on points", "b01", "7800,8100", "", 77992, 3017},
+  };
+  const std::vector<Fixture> fx = grid_fixtures();
+  for (const GridCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    check_grid_case(c, fx);
+  }
+}
+
 // The output file cannot be written out at the stop (a file size limit
 // below its one scan): the report follows the dialogue in place of the
 // closing text, and the file holds no part of the scan.
@@ -575,10 +734,8 @@ TEST(BbcalibConsole, BandZeroSpectrumOfFourierx) {
 
   const std::vector<float> v = scanfix::decode_values<float>(out[0].data.data(), n, scanfix::Order::Native);
   const std::vector<float> w = scanfix::decode_values<float>(ref[0].data.data(), n - 9, scanfix::Order::Native);
-  // The last guard point lies on the loop's bound, where the rounding of
-  // each run's own axis decides whether it is computed: it is left out.
   std::size_t positive = 0;
-  for (std::size_t i = 1; i < n; ++i) {
+  for (std::size_t i = 1; i <= n; ++i) {
     const float got = v[i - 1];
     if (step * static_cast<double>(i) + base <= 0.0) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(got), 0u) << "point " << i;

@@ -132,22 +132,23 @@ float background_at(const scanlib::SCNHDR& ahdr, std::span<const float> bg, doub
   return scanlib::ITPR(w, static_cast<double>(SHIFT) + (p - static_cast<double>(cell)), 0);
 }
 
-// The response in place of the loaded black-body points: every point from
-// the first up to the wavenumber XMAX (the end of the working range plus
-// its guard points) is divided by the black-body term at its true
-// wavenumber; 0 where the signal, less the background, is not above 0, and
-// at wavenumbers of 0 or below. Points past XMAX keep their loaded values.
-void calibrate(const scanlib::SCNHDR& bbahdr, double w2, float temp, float geom, float gbb,
-               bool with_background, const scanlib::SCNHDR& bgahdr, float gbg) {
+// The response in place of the loaded black-body points: every point
+// loaded, the working range and its guard points (one value per point), is
+// divided by the black-body term at its true wavenumber; 0 where the
+// signal, less the background, is not above 0, and at wavenumbers of 0 or
+// below. The points are counted, not bounded by a wavenumber: on the loaded
+// array's own axis the last guard point lies a unit in the last place off
+// the end of the working range plus 8 points, or up to half a point above
+// it when TO was rounded up, and a bound there would leave it as loaded.
+void calibrate(const scanlib::SCNHDR& bbahdr, float temp, float geom, float gbb, bool with_background,
+               const scanlib::SCNHDR& bgahdr, float gbg) {
   double s = 0.0;
   double b = 0.0;
   scanlib::SPTLIN(bbahdr, s, b);
-  const double xmax = w2 + 8.0 * s;
   const std::span<const float> bg(background.data(), single::loaded_values(bgahdr, DATA_SIZE));
   const std::size_t n = single::loaded_values(bbahdr, DATA_SIZE);
   for (std::size_t i = 1; i <= n; ++i) {
     const double x = static_cast<double>(i) * s + b;
-    if (!(x <= xmax)) break;
     float& point = blackbody[i - 1];
     // A point at wavenumber 0 or below (the guard points of a spectrum that
     // starts at 0) has no true wavenumber and no black-body term: it is 0.
@@ -283,7 +284,7 @@ int main() {
     }
   }
 
-  calibrate(bbahdr, w2, temp, geom, gbb, with_background, bgahdr, gbg);
+  calibrate(bbahdr, temp, geom, gbb, with_background, bgahdr, gbg);
 
   // The response is per unit of effective gain.
   hw(bbahdr, QQGAN1) = 1;

@@ -264,4 +264,116 @@ TEST(WavelistConsole, ListsAndPages) {
   for (const Row& row : rows) check_row("wavelist", fixtures(), row);
 }
 
+// ---- The last position of a listing -----------------------------------------
+// Positions are summed step by step from #FROM; on a grid that is no binary
+// fraction the sum gathers rounding, and the position that should lie on #TO
+// may come out just above it. It is listed all the same; a position truly
+// beyond #TO is not.
+
+// A grid of bins: QQSTSZ and QQSSMP with QQSSUN 1.
+struct Grid {
+  int stsz, ssmp;
+};
+constexpr Grid BIN_TENTH{100000, 1000000};
+constexpr Grid BIN_FIFTH{50000, 1000000};
+constexpr Grid BIN_0_4{20000, 1250000};
+constexpr Grid BIN_THIRD{30000, 1000000};
+
+// The wavenumber of bin K of grid G, as near as a double holds it (one
+// division of whole numbers).
+double bin_wavenumber(Grid g, int k) {
+  return static_cast<double>(k) * 1e10 / (static_cast<double>(g.stsz) * static_cast<double>(g.ssmp));
+}
+
+// A real spectrum of SLEN points on grid G from bin SOFF; point i holds i - 1.
+void append_ramp(std::vector<std::uint8_t>& f, Grid g, int soff, int slen) {
+  scanfix::Header h = spectrum("RAMP", slen, soff, g.ssmp);
+  scanfix::word(h, QQSTSZ) = g.stsz;
+  std::vector<float> v(static_cast<std::size_t>(slen));
+  for (int i = 0; i < slen; ++i) v[static_cast<std::size_t>(i)] = static_cast<float>(i);
+  scanfix::append_scan(f, h, v, scanfix::Order::Native);
+}
+
+// What the whole usable range of such a spectrum lists: points 9 to SLEN-8,
+// each at its own wavenumber with its own value.
+std::vector<Entry> ramp_points(Grid g, int soff, int slen) {
+  std::vector<Entry> e;
+  for (int i = 9; i <= slen - 8; ++i) e.push_back({f93(bin_wavenumber(g, soff + i - 1)), static_cast<float>(i - 1)});
+  return e;
+}
+
+// Whole-range spectra swept over grids, offsets and lengths; most of them
+// lost their last point to the summed step.
+constexpr Grid SWEEP_GRIDS[] = {BIN_TENTH, BIN_FIFTH, BIN_0_4, BIN_THIRD};
+constexpr int SWEEP_OFFSETS[] = {50056, 385, 1282, 12345};
+constexpr int SWEEP_LENGTHS[] = {17, 18, 38, 50, 99, 400, 1000, 2500};
+constexpr int SWEEP_SCANS = 4 * 4 * 8;
+
+// ramps.scn:
+//  1 bin 0.1 from bin 50056, 38 points (5005.6 to 5009.3);
+//  2 bin 0.1 from bin 9900, 250 points (990.0 to 1014.9): point i holds
+//    i - 1, so wavenumber W holds (W - 990) * 10;
+//  3 bin 0.1 from bin 50056, 100000 points, as many as a scan may load;
+//  4 on: the sweep, grid by grid, offset by offset, length by length.
+std::vector<std::uint8_t> ramp_file() {
+  std::vector<std::uint8_t> f;
+  append_ramp(f, BIN_TENTH, 50056, 38);
+  append_ramp(f, BIN_TENTH, 9900, 250);
+  append_ramp(f, BIN_TENTH, 50056, 100000);
+  for (const Grid g : SWEEP_GRIDS)
+    for (const int soff : SWEEP_OFFSETS)
+      for (const int slen : SWEEP_LENGTHS) append_ramp(f, g, soff, slen);
+  return f;
+}
+
+std::string sweep_listing() {
+  std::string s;
+  for (const Grid g : SWEEP_GRIDS)
+    for (const int soff : SWEEP_OFFSETS)
+      for (const int slen : SWEEP_LENGTHS) s += list_lines(ramp_points(g, soff, slen));
+  return s;
+}
+
+// Positions FROM + k/10 (k = 0 .. LAST) of scan 2 with their values.
+std::vector<Entry> tenths(double from, int last) {
+  std::vector<Entry> e;
+  for (int k = 0; k <= last; ++k) {
+    const double w = from + k / 10.0;
+    e.push_back({f93(w), static_cast<float>(std::lround((w - 990.0) * 10.0))});
+  }
+  return e;
+}
+
+TEST(WavelistConsole, LastPosition) {
+  const std::vector<Fixture> given = {{"ramps.scn", ramp_file()}};
+  const ScanHeading ramp_heading = {"ramps.scn", "RAMP", "REMARK", 7, "01/01/00", "01:02:03.004", "CM^-1", "VOLTS-CM"};
+  const std::string sweep = std::to_string(4) + "," + std::to_string(3 + SWEEP_SCANS);
+
+  const Row rows[] = {
+      {"whole range on bin 0.1: 22 lines, 5006.400 to 5008.500 (point 30)",
+       {"ramps.scn", PRINT_NAME, "L", ",,", "R", "1,1", "0,0"},
+       START + repeat(ASK_SCANS, 2) + OK, list_lines(ramp_points(BIN_TENTH, 50056, 38))},
+      {"the same paged: rows of 4, the last of 2",
+       {"ramps.scn", PRINT_NAME, "P", ",,", "R", "1,1", "0,0"},
+       START + repeat(ASK_SCANS, 2) + OK,
+       scan_page(1, 1, ramp_heading) + page_rows(ramp_points(BIN_TENTH, 50056, 38), 4)},
+      {"1000,1001,0.1 lists 11 positions, ending on 1001.000",
+       {"ramps.scn", PRINT_NAME, "L", "1000,1001,0.1", "R", "2,2", "0,0"},
+       START + repeat(ASK_SCANS, 2) + OK, list_lines(tenths(1000.0, 10))},
+      {"a #TO half a step past a position: the range is not cut, and goes no further",
+       {"ramps.scn", PRINT_NAME, "L", "1000,1000.95,0.1", "R", "2,2", "0,0"},
+       START + repeat(ASK_SCANS, 2) + OK, list_lines(tenths(1000.0, 9))},
+      {"a #TO a thousandth of a step short of a position: that position is beyond it",
+       {"ramps.scn", PRINT_NAME, "L", "1000,1000.9999,0.1", "R", "2,2", "0,0"},
+       START + repeat(ASK_SCANS, 2) + OK, list_lines(tenths(1000.0, 9))},
+      {"100000 values, the whole array: 99984 lines, ending at point 99992",
+       {"ramps.scn", PRINT_NAME, "L", ",,", "R", "3,3", "0,0"},
+       START + repeat(ASK_SCANS, 2) + OK, list_lines(ramp_points(BIN_TENTH, 50056, 100000))},
+      {"bins of 0.1, 0.2, 0.4 and 1/3, four offsets, eight lengths: each ends at point QQSLEN-8",
+       {"ramps.scn", PRINT_NAME, "L", ",,", "R", sweep, "0,0"},
+       START + repeat(ASK_SCANS, 2) + OK, sweep_listing()},
+  };
+  for (const Row& row : rows) check_row("wavelist", given, row);
+}
+
 }  // namespace

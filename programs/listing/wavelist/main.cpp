@@ -9,6 +9,7 @@
 // with a message; a range starting at 0, or the end of the input file, ends
 // the run. Every faulty answer is fatal.
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <span>
@@ -17,6 +18,7 @@
 #include "programs/listing/listrun.h"
 #include "scanlib/dialog/dialog.h"
 #include "scanlib/dialog/textio.h"
+#include "scanlib/kernels/convert.h"
 #include "scanlib/kernels/scalar.h"
 #include "scanlib/scanfile/hdrfields.h"
 #include "scanlib/scanfile/header.h"
@@ -87,6 +89,25 @@ Range ask_range() {
 // it is added to would hold the listing in place forever.
 bool advances(double x, double by) { return x + by > x; }
 
+// How near a whole number of steps (TO - FROM)/BY must lie for TO to count
+// as reached by that many steps: far above the rounding of the ends and of
+// the quotient, even for wavenumbers of billions of points, and far below a
+// step.
+constexpr double STEP_MARGIN = 1e-6;
+
+// The number of whole steps of BY from FROM that ends on TO, counted once,
+// or -1 when no whole number of steps ends there. The positions themselves
+// are summed step by step; the sum gathers a little rounding with every
+// step, so the position that ought to lie on TO may come out just above it.
+// This count tells that position from one truly beyond TO. A count too large
+// for a four-byte number ends nowhere, and the summed positions alone end the
+// listing.
+std::int64_t steps_to_end(double from, double to, double by) {
+  const double q = (to - from) / by;
+  const std::int32_t n = nint_i4(q);
+  return n >= 0 && std::fabs(q - n) <= STEP_MARGIN ? n : -1;
+}
+
 // The value at fractional array index XI of the loaded points.
 float value_at(std::span<const float> a, double xi, std::int32_t icomp) {
   if (icomp == listing::COMP_RE || icomp == listing::COMP_IM) return ITPR(a, xi, 0);
@@ -121,8 +142,12 @@ bool list_scan(const SCNHDR& ihdr, std::int32_t curscn, const Range& answer, std
   const bool inverted = hw(ahdr, QQDINV) == 1;
   const std::span<const float> loaded(data.data(), static_cast<std::size_t>(hw(ahdr, QQDSIZ)));
 
+  // Every summed position up to TO is listed, and the one at the whole
+  // number of steps that ends on TO even when rounding put it above TO.
+  const std::int64_t end_step = steps_to_end(from, to, by);
   listing::PRTSCN(ihdr, curscn, icomp);
-  for (double w = from; w <= to; w += by) {
+  std::int64_t k = 0;
+  for (double w = from; w <= to || k == end_step; w += by, ++k) {
     float v = value_at(loaded, XTOIND(w, s, b), icomp);
     if (inverted) v = icomp == listing::COMP_PH ? -v : 1.0f / v;
     listing::PRTVAL(w, v);

@@ -199,4 +199,59 @@ TEST(HeaddumpConsole, Runs) {
   for (const Row& row : rows) check_row("headdump", given, row);
 }
 
+// ---- SBEG and SEND at whole wavenumbers --------------------------------------
+// The usable range's ends are worked out from the header and may lie a unit
+// in the last place beside the whole wavenumber they stand for; within a
+// millionth of a point of a whole wavenumber an end is that wavenumber.
+
+// A spectrum like sample 1 on another grid (QQSSUN 0: a bin of
+// 1 / (QQSTSZ * 1e-10 * QQSSMP)), with the SBEG and SEND it shows.
+struct Ends {
+  int stsz, ssmp, soff, slen;
+  int sbeg, send;
+};
+
+std::vector<std::uint8_t> ends_file(const std::vector<Ends>& scans) {
+  std::vector<std::uint8_t> f;
+  for (const Ends& e : scans) {
+    scanfix::Header h = sample_header(1);
+    scanfix::word(h, QQSTSZ) = e.stsz;
+    scanfix::word(h, QQSSMP) = e.ssmp;
+    scanfix::word(h, QQSOFF) = e.soff;
+    scanfix::word(h, QQSLEN) = e.slen;
+    scanfix::append_scan(f, h, std::vector<float>(static_cast<std::size_t>(e.slen), 1.0f), scanfix::Order::Native);
+  }
+  return f;
+}
+
+std::string ends_listing(const std::string& title, const std::vector<Ends>& scans) {
+  std::string s = heading(1, title);
+  int k = 0;
+  for (const Ends& e : scans)
+    s += "      " + fmt("%4d", ++k) + "    18  12/31/99  23:59:59.999       0       0  -1.884  " +
+         fmt("%5d  %5d", e.sbeg, e.send) + "  0.00E+00  SPECTRUM B" + CRLF;
+  return s;
+}
+
+TEST(HeaddumpConsole, WholeWavenumberEnds) {
+  const std::vector<Ends> whole = {
+      {100000, 1000000, 1282, 38, 129, 131},   // bin 0.1: 129.0 to 131.1
+      {30000, 1000000, 385, 50, 131, 142},     // bin 1/3: 131 to 142
+      {99981, 999993, 172548, 40, 17259, 17261},   // starts 4.6e-7 of a point above 17259
+      {99993, 1000017, 150897, 44, 15092, 15094},  // ends 3.8e-7 of a point below 15094
+  };
+  const std::vector<Ends> near = {
+      {99981, 1000020, 52923, 38, 5295, 5296},     // starts 1.17e-6 of a point above 5294
+      {99982, 999985, 148661, 39, 14870, 14871},   // ends 1.54e-6 of a point below 14872
+  };
+  const std::vector<Fixture> given = {{"whole.scn", ends_file(whole)}, {"near.scn", ends_file(near)}};
+  const Row rows[] = {
+      {"ends on whole wavenumbers, or within a millionth of a point of one, show them",
+       {"whole.scn", "o.lst"}, START + eof_after("000004") + OK, "o.lst", ends_listing("whole.scn", whole)},
+      {"ends a little more than a millionth of a point off are rounded inward as before",
+       {"near.scn", "o.lst"}, START + eof_after("000002") + OK, "o.lst", ends_listing("near.scn", near)},
+  };
+  for (const Row& row : rows) check_row("headdump", given, row);
+}
+
 }  // namespace

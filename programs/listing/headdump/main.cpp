@@ -7,6 +7,7 @@
 // resolution and the source text. No scan data is read. The run goes from
 // scan 1 to the end of the input file.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -56,6 +57,19 @@ void HDPAGE(std::int32_t iunit, std::string_view title, std::string_view stamp,
   scanlib::write_fmt(iunit, COLUMN_HEADING);
 }
 
+// How near a whole wavenumber, in points of the spectrum, an end of the
+// usable range must lie to be taken as that whole wavenumber.
+constexpr double WHOLE_MARGIN = 1e-6;
+
+// X, or the whole number nearest to it when X lies within a millionth of a
+// point (POINT, the point spacing) of it. An end worked out from the header
+// may lie a unit in the last place beside the whole wavenumber it stands
+// for, and the ceiling or floor taken of it would then be one off.
+double whole_if_near(double x, double point) {
+  const double whole = std::round(x);
+  return std::fabs(x - whole) <= WHOLE_MARGIN * std::fabs(point) ? whole : x;
+}
+
 // The summary line of scan ISCAN. Every column is derived for every scan,
 // interferograms and spectra alike; words a scan does not use give what the
 // header routines make of them.
@@ -77,9 +91,11 @@ void print_summary(const scanlib::SCNHDR& hdr, std::int32_t iscan) {
 
   double s1 = 0.0;
   double s2 = 0.0;
+  double point = 0.0;
   SPTRNG(hdr, s1, s2);
-  const std::int32_t sbeg = ICEILD(s1);
-  const std::int32_t send = IFLORD(s2);
+  SPTSLP(hdr, point);
+  const std::int32_t sbeg = ICEILD(whole_if_near(s1, point));
+  const std::int32_t send = IFLORD(whole_if_near(s2, point));
 
   double resl = 0.0;
   APDRES(hdr, resl);

@@ -90,18 +90,19 @@ Range ask_range() {
 bool advances(double x, double by) { return x + by > x; }
 
 // How near a whole number of steps (TO - FROM)/BY must lie for TO to count
-// as reached by that many steps: far above the rounding of the ends and of
-// the quotient, even for wavenumbers of billions of points, and far below a
-// step.
+// as reached by that many steps, in steps: far above the rounding of the
+// ends and of the quotient (a few ten-millionths of a point even for ends
+// two billion points from wavenumber 0), and far below a step.
 constexpr double STEP_MARGIN = 1e-6;
 
 // The number of whole steps of BY from FROM that ends on TO, counted once,
 // or -1 when no whole number of steps ends there. The positions themselves
 // are summed step by step; the sum gathers a little rounding with every
 // step, so the position that ought to lie on TO may come out just above it.
-// This count tells that position from one truly beyond TO. A count too large
-// for a four-byte number ends nowhere, and the summed positions alone end the
-// listing.
+// This count tells that position from one truly beyond TO. A quotient beyond
+// the four-byte range is clamped by the conversion, lies far from the count
+// it gives and so ends nowhere: the summed positions alone end such a
+// listing, as they always did.
 std::int64_t steps_to_end(double from, double to, double by) {
   const double q = (to - from) / by;
   const std::int32_t n = nint_i4(q);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -398,6 +400,166 @@ TEST(RatiospecConsole, EqualRangesOnTwoGrids) {
        START + MUST_EXIT, EMPTY_OUT},
       {"a divisor ending a tenth of a model point below", answers({"N"}, "m.scn", 1, "d.scn", 3),
        START + MUST_EXIT, EMPTY_OUT},
+  };
+  for (const Row& row : rows) check_row("ratiospec", fx, row);
+}
+
+// A grid of the instrument's own kind (QQSSUN 0): point k (from 1) lies at
+// (SOFF + k - 1) / (STSZ * 1e-10 * SSMP).
+struct Grid {
+  std::int32_t stsz, ssmp, soff, len;
+  double bin() const { return 1.0 / (stsz * 1e-10 * ssmp); }
+  double at(double k) const { return (soff + k - 1) * bin(); }
+  // The point (from 1) at wavenumber W, fractional between two.
+  double point_of(double w) const { return w / bin() - soff + 1; }
+};
+
+// The model of the examples: 100 at every point.
+Scan hundred(const Grid& g, int tag) {
+  return grid_scan(g.stsz, g.ssmp, g.soff, g.len, tag, [](int) { return 100.0f; });
+}
+
+// A divisor whose value at every point is its wavenumber / 100.
+Scan per_hundred(const Grid& g, int tag) {
+  Scan s = grid_scan(g.stsz, g.ssmp, g.soff, g.len, tag, [](int) { return 0.0f; });
+  for (int k = 1; k <= g.len; ++k) s.r4[static_cast<std::size_t>(k - 1)] = static_cast<float>(g.at(k) / 100.0);
+  return s;
+}
+
+// A typed range whose ends lie off the model's grid: the output's usable
+// points run from the point nearest FROM to the point nearest TO, and where
+// one of those lies outside FROM..TO (the end rounded outward) it still
+// takes the divisor interpolated at its wavenumber, also where it lies past
+// the divisor's usable range, among the divisor's guard points. (It took
+// the divisor's first loaded value, as the guard points do.) Only the 8
+// guard points at each end take the first value. Whole ranges and ends on
+// points, beside them, are worked out as they always were.
+TEST(RatiospecConsole, UsableEndsRoundedOutward) {
+  const Grid BIN_1{10000, 1000000, 980, 60};      // 980 .. 1039
+  const Grid BIN_04{20000, 1250000, 15000, 60};   // 6000 .. 6023.6
+  const Grid BIN_01{100000, 1000000, 59900, 400}; // 5990 .. 6029.9
+  const Grid BIN_025{40000, 1000000, 3920, 240};  // 980 .. 1039.75
+  const Grid BIN_13{30000, 1000000, 2940, 100};   // 980 .. 1013, bin 1/3
+  // Divisors whose usable range ends exactly at a range asked for below.
+  const Grid BIN_1_ENDS{10000, 1000000, 992, 28};      // usable 1000 .. 1011
+  const Grid BIN_025_ENDS{40000, 1000000, 3993, 58};   // usable 1000.25 .. 1010.5
+  const Grid BIN_01_ENDS{100000, 1000000, 60045, 110}; // usable 6005.3 .. 6014.6
+  const Grid BIN_01_NEAR{100000, 1000000, 9842, 170};  // usable 985 .. 1000.3
+  const Grid BIN_01_SHORT{100000, 1000000, 9842, 169}; // usable 985 .. 1000.2
+
+  struct File {
+    const char* name;
+    Grid grid;
+    Scan scan;
+  };
+  const std::vector<File> files = {
+      {"m1.scn", BIN_1, hundred(BIN_1, 41)},
+      {"m04.scn", BIN_04, hundred(BIN_04, 42)},
+      {"m13.scn", BIN_13, hundred(BIN_13, 43)},
+      {"d1.scn", BIN_1, per_hundred(BIN_1, 44)},
+      {"d01.scn", BIN_01, per_hundred(BIN_01, 45)},
+      {"d025.scn", BIN_025, per_hundred(BIN_025, 46)},
+      {"d1ends.scn", BIN_1_ENDS, per_hundred(BIN_1_ENDS, 47)},
+      {"d025ends.scn", BIN_025_ENDS, per_hundred(BIN_025_ENDS, 48)},
+      {"d01ends.scn", BIN_01_ENDS, per_hundred(BIN_01_ENDS, 49)},
+      {"d01near.scn", BIN_01_NEAR, per_hundred(BIN_01_NEAR, 50)},
+      {"d01short.scn", BIN_01_SHORT, per_hundred(BIN_01_SHORT, 51)},
+  };
+  std::vector<Fixture> fx;
+  for (const File& f : files) fx.push_back({f.name, file_of({f.scan})});
+  const auto find = [&](const std::string& name) -> const File& {
+    for (const File& f : files) {
+      if (name == f.name) return f;
+    }
+    throw std::runtime_error("no fixture " + name);
+  };
+
+  // RANGE: the typed range, empty for the whole range. FIRST, LAST: the
+  // output's first and last usable points. D1: where the divisor's first
+  // loaded point lies, whose value divides the guard points.
+  struct Case {
+    const char* what;
+    std::string range, model, div;
+    double first, last, d1;
+  };
+  const Case cases[] = {
+      {"bin 1: both ends rounded outward", "1000.3,1010.7", "m1.scn", "d1.scn", 1000, 1011, 992},
+      {"bin 1: TO half-way, rounded outward", "1000.5,1010.5", "m1.scn", "d1.scn", 1001, 1011, 993},
+      {"bin 1: the divisor's usable range is the model's usable points", "1000.3,1010.7", "m1.scn",
+       "d1ends.scn", 1000, 1011, 992},
+      {"bin 0.4 over bin 0.1: both ends rounded outward", "6005.3,6015.9", "m04.scn", "d01.scn", 6005.2, 6016,
+       6004.4},
+      {"bin 0.4 over bin 0.1: TO half-way, two divisor points outward", "6005.5,6014.6", "m04.scn", "d01.scn",
+       6005.6, 6014.8, 6004.7},
+      {"bin 0.4 over bin 0.1: the divisor's usable range ends at FROM and at TO", "6005.3,6014.6", "m04.scn",
+       "d01ends.scn", 6005.2, 6014.8, 6004.5},
+      {"bin 1 over bin 0.25: both ends rounded outward", "1000.3,1010.7", "m1.scn", "d025.scn", 1000, 1011, 998},
+      {"bin 1 over bin 0.25: TO half-way", "1000.5,1010.5", "m1.scn", "d025.scn", 1001, 1011, 998.5},
+      {"bin 1 over bin 0.25: the divisor's usable range ends at FROM and at TO", "1000.25,1010.5", "m1.scn",
+       "d025ends.scn", 1000, 1011, 998.25},
+      {"bin 1/3 over bin 0.1: TO's point a third of a divisor point past the divisor's usable range",
+       "990,1000.25", "m13.scn", "d01near.scn", 990, 1000 + 1.0 / 3.0, 989.2},
+      // The rest as it was.
+      {"bin 1: ends on points", "1000,1011", "m1.scn", "d1.scn", 1000, 1011, 992},
+      {"bin 1: the whole range", "", "m1.scn", "d1.scn", 988, 1031, 980},
+      {"bin 0.4 over bin 0.1: ends on points", "6005.2,6016", "m04.scn", "d01.scn", 6005.2, 6016, 6004.4},
+      {"bin 0.4 over bin 0.1: the whole range", "", "m04.scn", "d01.scn", 6003.2, 6020.4, 6002.4},
+      {"bin 1 over bin 0.25: ends on points", "1000,1011", "m1.scn", "d025.scn", 1000, 1011, 998},
+      {"bin 1 over bin 0.25: the whole range", "", "m1.scn", "d025.scn", 988, 1031, 986},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool whole = c.range.empty();
+    const Grid& mg = find(c.model).grid;
+    const File& dv = find(c.div);
+    const auto divisor_at = [&](double w) -> std::optional<float> {
+      const double p = dv.grid.point_of(w);
+      if (std::fabs(p - std::round(p)) > 1e-6) return std::nullopt;
+      return dv.scan.r4.at(static_cast<std::size_t>(std::lround(p) - 1));
+    };
+
+    console::Folder dir;
+    runs::put_all(dir, fx);
+    const console::Result r = dir.run(
+        "ratiospec", runs::typed(answers(whole ? std::vector<std::string>{"N"} : std::vector<std::string>{"Y", c.range},
+                                         c.model, 1, c.div, 1)));
+    runs::expect_console(r, (whole ? START : START_RANGE) + OK, 0);
+    const std::vector<scanfix::Scan> out = scanfix::split_scans(dir.get("out.scn"));
+    ASSERT_EQ(out.size(), 1u);
+    const std::int32_t n = scanfix::word(out[0].header, QQSLEN);
+    const Grid og{mg.stsz, mg.ssmp, scanfix::word(out[0].header, QQSOFF), n};
+    EXPECT_NEAR(og.at(9), c.first, 1e-9 * c.first);
+    EXPECT_NEAR(og.at(n - 8), c.last, 1e-9 * c.last);
+    const std::optional<float> d1 = divisor_at(c.d1);
+    ASSERT_TRUE(d1.has_value());
+    const std::vector<float> q = scanfix::decode_values<float>(out[0].data.data(), static_cast<std::size_t>(n),
+                                                               scanfix::Order::Native);
+    for (std::int32_t i = 1; i <= n; ++i) {
+      const double x = og.at(i);
+      const float got = q[static_cast<std::size_t>(i - 1)];
+      if (i <= 8 || i > n - 8) {
+        EXPECT_EQ(got, 100.0f / *d1) << "guard point " << i << " at " << x;
+      } else if (const std::optional<float> v = divisor_at(x)) {
+        EXPECT_EQ(got, 100.0f / *v) << "usable point " << i << " at " << x;   // the divisor's own point
+      } else {
+        EXPECT_NEAR(got, 100.0 / (x / 100.0), 2e-6 * got) << "usable point " << i << " at " << x;
+      }
+    }
+  }
+
+  // The divisor must reach the usable points: its interpolation takes 8 of
+  // its points on each side, or its own point alone. A usable point more
+  // than one divisor point past the divisor's usable range, between two of
+  // its points, cannot be interpolated. And the divisor's usable range must
+  // still contain FROM..TO, even where it holds the usable points.
+  const std::vector<Expect> EMPTY_OUT = {{"out.scn", {}}};
+  const Row rows[] = {
+      {"bin 1/3 over bin 0.1: TO's point a third of a divisor point past the last it reaches",
+       answers({"Y", "990,1000.2"}, "m13.scn", 1, "d01short.scn", 1), START_RANGE + MUST_EXIT, EMPTY_OUT},
+      {"bin 1: FROM below the divisor's usable range", answers({"Y", "999.7,1010.7"}, "m1.scn", 1, "d1ends.scn", 1),
+       START_RANGE + MUST_EXIT, EMPTY_OUT},
+      {"bin 1 over bin 0.25: TO above the divisor's usable range",
+       answers({"Y", "1000.3,1010.6"}, "m1.scn", 1, "d025ends.scn", 1), START_RANGE + MUST_EXIT, EMPTY_OUT},
   };
   for (const Row& row : rows) check_row("ratiospec", fx, row);
 }

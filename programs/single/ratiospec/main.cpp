@@ -4,13 +4,17 @@
 //
 // The operator may narrow the wavenumber range; otherwise the model's whole
 // usable range is taken. The divisor's usable range must cover it, at any
-// point spacing. The quotient keeps every header field of the model (gains
-// and units included) and is written as single reals over the range and its
-// guard points. The answers are not checked. All three files are opened
-// after the dialogue and the output is created before the scans are read, so
-// a later fatal fault leaves it empty.
+// point spacing, and the divisor must reach the model's usable points
+// nearest the ends, which an end off the grid can put outside it. The
+// quotient keeps every header field of the model (gains and units included)
+// and is written as single reals over the range and its guard points. Every
+// usable point is divided by the divisor at its wavenumber, the guard points
+// by the divisor's first loaded value. The answers are not checked. All
+// three files are opened after the dialogue and the output is created
+// before the scans are read, so a later fatal fault leaves it empty.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -57,16 +61,48 @@ constexpr std::size_t DATA_SIZE = 65536;
 std::array<float, DATA_SIZE> model{};
 std::array<float, DATA_SIZE> divisor{};
 
-// Divides every loaded model point by the divisor at its wavenumber. Points
-// inside W1Q..W2Q (to within MARGIN, the rounding of two grids' ends) take
-// the interpolated divisor: a value that is not above 0 (0, negative or not
-// a number) makes the point 0. Points outside (the guard points, and any
-// point that rounding of the loaded range puts outside) are divided by the
-// divisor's first loaded value when that is above 0, and keep the model's
-// value otherwise. A complex model point is a (real, imaginary) pair, and
-// both parts take the same divisor.
-void divide(const scanlib::SCNHDR& mahdr, const scanlib::SCNHDR& dahdr, double w1q, double w2q,
-            double margin) {
+// The divisor's interpolation takes the sixteen of its points around a
+// wavenumber, points n-7 .. n+8 of the cell n that holds it; at a wavenumber
+// on one of its points (to within a ten-millionth of a point) it takes that
+// point alone. ON_POINT is well inside that band, so that a wavenumber this
+// program finds on a point is one the interpolation finds there too, after
+// the few units in the last place by which the loaded arrays' axes differ
+// from the files'.
+constexpr std::int64_t REACH_BELOW = 7;
+constexpr std::int64_t REACH_ABOVE = 8;
+constexpr double ON_POINT = 1e-8;
+
+// The model point nearest wavenumber W, as the model's load takes it for an
+// end of its range, on the axis of the model file header MHDR.
+double nearest_point(const scanlib::SCNHDR& mhdr, double w) {
+  double s = 0.0;
+  double b = 0.0;
+  scanlib::SPTLIN(mhdr, s, b);
+  return scanlib::INDTOX(std::round(scanlib::XTOIND(w, s, b)), s, b);
+}
+
+// Whether the divisor's stored points (file header DHDR), guard points
+// included, give its interpolated value at wavenumber X.
+bool divisor_reaches(const scanlib::SCNHDR& dhdr, double x) {
+  double s = 0.0;
+  double b = 0.0;
+  scanlib::SPTLIN(dhdr, s, b);
+  const double p = scanlib::XTOIND(x, s, b);
+  const auto stored = static_cast<double>(scanlib::hw(dhdr, scanlib::QQSLEN));
+  const double point = std::round(p);
+  if (std::fabs(p - point) <= ON_POINT) return point >= 1.0 && point <= stored;
+  const double cell = std::floor(p);
+  return cell - REACH_BELOW >= 1.0 && cell + REACH_ABOVE <= stored;
+}
+
+// Divides every loaded model point by the divisor. The usable points (all
+// but the 8 guard points at each end of the loaded array) take the divisor
+// interpolated at their wavenumber: a value that is not above 0 (0,
+// negative or not a number) makes the point 0. The guard points are
+// divided by the divisor's first loaded value when that is above 0, and
+// keep the model's value otherwise. A complex model point is a (real,
+// imaginary) pair, and both parts take the same divisor.
+void divide(const scanlib::SCNHDR& mahdr, const scanlib::SCNHDR& dahdr) {
   using scanlib::hw;
   double s = 0.0;
   double b = 0.0;
@@ -74,13 +110,13 @@ void divide(const scanlib::SCNHDR& mahdr, const scanlib::SCNHDR& dahdr, double w
   const std::span<const float> d(divisor.data(), single::loaded_values(dahdr, DATA_SIZE));
   const float d1 = divisor[0];
   const std::int64_t per_point = hw(mahdr, scanlib::QQDREP) == scanlib::DREP_CMPLX ? 2 : 1;
-  const std::int64_t n = std::min<std::int64_t>(
-      hw(mahdr, scanlib::QQSLEN), static_cast<std::int64_t>(single::loaded_values(mahdr, DATA_SIZE)) / per_point);
+  const std::int64_t len = hw(mahdr, scanlib::QQSLEN);
+  const std::int64_t n =
+      std::min<std::int64_t>(len, static_cast<std::int64_t>(single::loaded_values(mahdr, DATA_SIZE)) / per_point);
   for (std::int64_t i = 1; i <= n; ++i) {
-    const double x = static_cast<double>(i) * s + b;
     float* const point = &model[static_cast<std::size_t>((i - 1) * per_point)];
-    if (w1q - margin <= x && x <= w2q + margin) {
-      const float v = scanlib::SPTVAL(dahdr, d, x, 0);
+    if (i > scanlib::GUARD_POINTS && i <= len - scanlib::GUARD_POINTS) {
+      const float v = scanlib::SPTVAL(dahdr, d, static_cast<double>(i) * s + b, 0);
       for (std::int64_t k = 0; k < per_point; ++k) point[k] = v > 0.0f ? point[k] / v : 0.0f;
     } else if (d1 > 0.0f) {
       for (std::int64_t k = 0; k < per_point; ++k) point[k] = point[k] / d1;
@@ -152,25 +188,41 @@ int main() {
   if (ierr != 0 || ieof != 0) ERRSTP(1, MSG_DIVISOR_HEADER);
 
   // The divisor's usable range must contain the working range; ends that
-  // differ by rounding only are the same wavenumber.
+  // differ by rounding only are the same wavenumber. The model's usable
+  // points run from the point nearest W1 to the point nearest W2: off the
+  // grid, one of them may lie up to half a model point outside the working
+  // range, and the divisor is interpolated there too, from its guard points
+  // where it ends within the half point. Its stored points must reach it.
   double s1q = 0.0;
   double s2q = 0.0;
   SPTRNG(dhdr, s1q, s2q);
   const double w1q = s1q > w1 ? s1q : w1;
   const double w2q = s2q < w2 ? s2q : w2;
   const double margin = single::rounding_margin(mhdr, dhdr, w1, w2);
-  if (!single::same_end(w1q, w1, margin) || !single::same_end(w2q, w2, margin)) {
+  const double u1 = nearest_point(mhdr, w1);
+  const double u2 = nearest_point(mhdr, w2);
+  const bool below = u1 < w1q - margin;
+  const bool above = u2 > w2q + margin;
+  if (!single::same_end(w1q, w1, margin) || !single::same_end(w2q, w2, margin) ||
+      (below && !divisor_reaches(dhdr, u1)) || (above && !divisor_reaches(dhdr, u2))) {
     write_list(CONSOLE_OUT, MSG_NOT_COVERED_1);
     write_list(CONSOLE_OUT, MSG_NOT_COVERED_2);
     ERRSTP(1, MSG_MUST_EXIT);
   }
 
+  // The divisor is loaded over the working range, widened to a usable model
+  // point that lies outside it; within the divisor's usable range, so that
+  // the load with its guard points stays within the stored points (a point
+  // beyond that range is reached through the guard points).
+  const double l1q = below ? std::max(u1, s1q) : w1q;
+  const double l2q = above ? std::min(u2, s2q) : w2q;
+
   GETSPT(MODEL_UNIT, mhdr, model, mahdr, DTYP_R4, hw(mhdr, QQDREP), w1, w2, ierr);
   ERRSTP(ierr, MSG_MODEL_LOAD);
-  GETSPT(DIVISOR_UNIT, dhdr, divisor, dahdr, DTYP_R4, single::real_rep(dhdr), w1q, w2q, ierr);
+  GETSPT(DIVISOR_UNIT, dhdr, divisor, dahdr, DTYP_R4, single::real_rep(dhdr), l1q, l2q, ierr);
   ERRSTP(ierr, MSG_DIVISOR_LOAD);
 
-  divide(mahdr, dahdr, w1q, w2q, margin);
+  divide(mahdr, dahdr);
 
   single::store_loaded(OUTPUT_UNIT, mhdr, model, mahdr, ierr);
   ERRSTP(ierr, MSG_STORE);

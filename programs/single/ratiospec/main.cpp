@@ -64,35 +64,40 @@ std::array<float, DATA_SIZE> divisor{};
 // The divisor's interpolation takes the sixteen of its points around a
 // wavenumber, points n-7 .. n+8 of the cell n that holds it; at a wavenumber
 // on one of its points (to within a ten-millionth of a point) it takes that
-// point alone. ON_POINT is well inside that band, so that a wavenumber this
-// program finds on a point is one the interpolation finds there too, after
-// the few units in the last place by which the loaded arrays' axes differ
-// from the files'.
+// point alone. ON_POINT lies well inside that band, so that a wavenumber
+// found on a point here is one the interpolation finds there too.
 constexpr std::int64_t REACH_BELOW = 7;
 constexpr std::int64_t REACH_ABOVE = 8;
 constexpr double ON_POINT = 1e-8;
 
-// The model point nearest wavenumber W, as the model's load takes it for an
-// end of its range, on the axis of the model file header MHDR.
-double nearest_point(const scanlib::SCNHDR& mhdr, double w) {
+// Wavenumber of point I of the array with header AHDR, worked out as the
+// division works it out.
+double point_at(const scanlib::SCNHDR& ahdr, std::int64_t i) {
   double s = 0.0;
   double b = 0.0;
-  scanlib::SPTLIN(mhdr, s, b);
-  return scanlib::INDTOX(std::round(scanlib::XTOIND(w, s, b)), s, b);
+  scanlib::SPTLIN(ahdr, s, b);
+  return static_cast<double>(i) * s + b;
 }
 
-// Whether the divisor's stored points (file header DHDR), guard points
-// included, give its interpolated value at wavenumber X.
-bool divisor_reaches(const scanlib::SCNHDR& dhdr, double x) {
+// Whether the loaded divisor (array header DAHDR) gives its interpolated
+// value at wavenumber X from the points it holds.
+bool divisor_reaches(const scanlib::SCNHDR& dahdr, double x) {
   double s = 0.0;
   double b = 0.0;
-  scanlib::SPTLIN(dhdr, s, b);
+  scanlib::SPTLIN(dahdr, s, b);
   const double p = scanlib::XTOIND(x, s, b);
-  const auto stored = static_cast<double>(scanlib::hw(dhdr, scanlib::QQSLEN));
+  const auto held = static_cast<double>(single::loaded_values(dahdr, DATA_SIZE));
   const double point = std::round(p);
-  if (std::fabs(p - point) <= ON_POINT) return point >= 1.0 && point <= stored;
+  if (std::fabs(p - point) <= ON_POINT) return point >= 1.0 && point <= held;
   const double cell = std::floor(p);
-  return cell - REACH_BELOW >= 1.0 && cell + REACH_ABOVE <= stored;
+  return cell - REACH_BELOW >= 1.0 && cell + REACH_ABOVE <= held;
+}
+
+// The divisor does not cover what the model needs: fatal, the run stops.
+void not_covered() {
+  scanlib::write_list(scanlib::CONSOLE_OUT, MSG_NOT_COVERED_1);
+  scanlib::write_list(scanlib::CONSOLE_OUT, MSG_NOT_COVERED_2);
+  scanlib::ERRSTP(1, MSG_MUST_EXIT);
 }
 
 // Divides every loaded model point by the divisor. The usable points (all
@@ -188,39 +193,37 @@ int main() {
   if (ierr != 0 || ieof != 0) ERRSTP(1, MSG_DIVISOR_HEADER);
 
   // The divisor's usable range must contain the working range; ends that
-  // differ by rounding only are the same wavenumber. The model's usable
-  // points run from the point nearest W1 to the point nearest W2: off the
-  // grid, one of them may lie up to half a model point outside the working
-  // range, and the divisor is interpolated there too, from its guard points
-  // where it ends within the half point. Its stored points must reach it.
+  // differ by rounding only are the same wavenumber.
   double s1q = 0.0;
   double s2q = 0.0;
   SPTRNG(dhdr, s1q, s2q);
   const double w1q = s1q > w1 ? s1q : w1;
   const double w2q = s2q < w2 ? s2q : w2;
   const double margin = single::rounding_margin(mhdr, dhdr, w1, w2);
-  const double u1 = nearest_point(mhdr, w1);
-  const double u2 = nearest_point(mhdr, w2);
-  const bool below = u1 < w1q - margin;
-  const bool above = u2 > w2q + margin;
-  if (!single::same_end(w1q, w1, margin) || !single::same_end(w2q, w2, margin) ||
-      (below && !divisor_reaches(dhdr, u1)) || (above && !divisor_reaches(dhdr, u2))) {
-    write_list(CONSOLE_OUT, MSG_NOT_COVERED_1);
-    write_list(CONSOLE_OUT, MSG_NOT_COVERED_2);
-    ERRSTP(1, MSG_MUST_EXIT);
-  }
-
-  // The divisor is loaded over the working range, widened to a usable model
-  // point that lies outside it; within the divisor's usable range, so that
-  // the load with its guard points stays within the stored points (a point
-  // beyond that range is reached through the guard points).
-  const double l1q = below ? std::max(u1, s1q) : w1q;
-  const double l2q = above ? std::min(u2, s2q) : w2q;
+  if (!single::same_end(w1q, w1, margin) || !single::same_end(w2q, w2, margin)) not_covered();
 
   GETSPT(MODEL_UNIT, mhdr, model, mahdr, DTYP_R4, hw(mhdr, QQDREP), w1, w2, ierr);
   ERRSTP(ierr, MSG_MODEL_LOAD);
+
+  // The model's usable points run from its point nearest W1 to its point
+  // nearest W2. Off the grid, one of those may lie up to half a model point
+  // outside the working range, and it takes the divisor at its wavenumber
+  // like every usable point: the divisor is loaded out to it, within the
+  // divisor's usable range, so that the load with its guard points stays
+  // within the points the divisor stores. Past that range the point is
+  // interpolated from the divisor's guard points, which must reach it.
+  const std::int64_t len = hw(mahdr, QQSLEN);
+  const bool usable = len > 2 * std::int64_t{GUARD_POINTS};
+  const double u1 = point_at(mahdr, GUARD_POINTS + 1);
+  const double u2 = point_at(mahdr, len - GUARD_POINTS);
+  const bool below = usable && u1 < w1q - margin;
+  const bool above = usable && u2 > w2q + margin;
+  const double l1q = below ? std::max(u1, s1q) : w1q;
+  const double l2q = above ? std::min(u2, s2q) : w2q;
+
   GETSPT(DIVISOR_UNIT, dhdr, divisor, dahdr, DTYP_R4, single::real_rep(dhdr), l1q, l2q, ierr);
   ERRSTP(ierr, MSG_DIVISOR_LOAD);
+  if ((below && !divisor_reaches(dahdr, u1)) || (above && !divisor_reaches(dahdr, u2))) not_covered();
 
   divide(mahdr, dahdr);
 

@@ -560,6 +560,12 @@ TEST(RatiospecConsole, UsableEndsRoundedOutward) {
        START_RANGE + MUST_EXIT, EMPTY_OUT},
       {"bin 1 over bin 0.25: TO above the divisor's usable range",
        answers({"Y", "1000.3,1010.6"}, "m1.scn", 1, "d025ends.scn", 1), START_RANGE + MUST_EXIT, EMPTY_OUT},
+      // TO's point, 991, lies below the divisor's stored points, but the
+      // model's load fails first, as it always did.
+      {"a range given backwards", answers({"Y", "1010.7,990.7"}, "m1.scn", 1, "d1ends.scn", 1),
+       START_RANGE + msg("UPDHDR   06> - ILLEGAL RANGE SPECIFICATION") + msg("LDINDX   03>") + msg("GETSPT   02>") +
+           fatal(" ERROR READING MODEL SPECTRUM"),
+       EMPTY_OUT},
   };
   for (const Row& row : rows) check_row("ratiospec", fx, row);
 }

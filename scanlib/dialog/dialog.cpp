@@ -96,10 +96,15 @@ struct Messages {
   std::string_view icnt, entry, count;
 };
 
-// One entry read as a number: BN,I12 for an integer, BN,F25.0 for a real.
-int read_entry(std::string_view entry, std::int32_t& v) { return read_fmt(entry, "BN,I12", v); }
-int read_entry(std::string_view entry, float& v) { return read_fmt(entry, "BN,F25.0", v); }
-int read_entry(std::string_view entry, double& v) { return read_fmt(entry, "BN,F25.0", v); }
+// The columns of a number answer line.
+constexpr std::size_t ANSWER_COLUMNS = 64;
+
+// One entry read as a number, the whole of it: the field is as wide as the
+// answer line, which no entry passes, so no digit of an entry is left unread
+// (BN,I64 for an integer, BN,F64.0 for a real).
+int read_entry(std::string_view entry, std::int32_t& v) { return read_fmt(entry, "BN,I64", v); }
+int read_entry(std::string_view entry, float& v) { return read_fmt(entry, "BN,F64.0", v); }
+int read_entry(std::string_view entry, double& v) { return read_fmt(entry, "BN,F64.0", v); }
 
 template <class T>
 void get_numbers(Memory<T>& mem, const Messages& msg, std::int32_t icnt, T& x1, std::int32_t& u1, T& x2, std::int32_t& u2, T& x3,
@@ -109,7 +114,7 @@ void get_numbers(Memory<T>& mem, const Messages& msg, std::int32_t icnt, T& x1, 
     PUTMSG(msg.icnt);
     return;
   }
-  std::array<char, 64> line;
+  std::array<char, ANSWER_COLUMNS> line;
   GETLIN(line, ierr);
   if (ierr != 0) return;
   UPCASE(line);

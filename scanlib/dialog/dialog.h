@@ -104,9 +104,9 @@ std::int32_t ASKABR(std::string_view prompt, std::string_view list, std::string_
 // GETLIN's message, nothing examined, no output touched), upper-cased, and
 // splits it at every comma; the line's end closes the last entry, so an empty
 // line holds one empty entry. An entry that is empty or begins with "U" is not
-// given; any other entry is read with layout BN,I12 (blanks ignored, an entry
-// of blanks only is a given 0). Entries beyond the third are read and checked,
-// then dropped.
+// given; any other entry is read whole with layout BN,I64 (blanks ignored, an
+// entry of blanks only is a given 0, leading zeros as many as the line
+// holds). Entries beyond the third are read and checked, then dropped.
 //
 // Memory: the routine remembers, per position 1 to 3, the last value it read
 // successfully there and the position's not-given flag, all 0 when the
@@ -127,12 +127,12 @@ std::int32_t ASKABR(std::string_view prompt, std::string_view list, std::string_
 void GETNUM(std::int32_t icnt, std::int32_t& n1, std::int32_t& u1, std::int32_t& n2,
             std::int32_t& u2, std::int32_t& n3, std::int32_t& u3, std::int32_t& ierr);
 
-// GETNUM for single reals (entries read with BN,F25.0, tag GETFLT), with a
+// GETNUM for single reals (entries read whole with BN,F64.0, tag GETFLT), with a
 // memory of its own.
 void GETFLT(std::int32_t icnt, float& x1, std::int32_t& u1, float& x2, std::int32_t& u2,
             float& x3, std::int32_t& u3, std::int32_t& ierr);
 
-// GETNUM for double reals (entries read with BN,F25.0, tag GETDBL), with a
+// GETNUM for double reals (entries read whole with BN,F64.0, tag GETDBL), with a
 // memory of its own.
 void GETDBL(std::int32_t icnt, double& x1, std::int32_t& u1, double& x2, std::int32_t& u2,
             double& x3, std::int32_t& u3, std::int32_t& ierr);

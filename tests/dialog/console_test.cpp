@@ -221,6 +221,32 @@ TEST(Console, RealNumberAnswers) {
   }
 }
 
+// Every entry is read whole, however long (the line holds 64 columns), with
+// its blanks ignored.
+TEST(Console, EntriesAreReadWhole) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string input, out;
+  };
+  const std::string D02 = " #GETDBL   02> - ENTRY NOT LEGAL NUMBER\r\n";
+  for (const Row& row : std::vector<Row>{
+           {{"getnum", "2"}, "1,            12\n", nums(1, 0, 12, 0, 0, 0, 0)},
+           {{"getnum", "2"}, "1,0000000000012\n", nums(1, 0, 12, 0, 0, 0, 0)},
+           {{"getnum", "2"}, "0000000000001,5\n", nums(1, 0, 5, 0, 0, 0, 0)},
+           {{"getnum", "1"}, "1 2 3 4 5 6 7 8 9\n", nums(123456789, 0, 0, 0, 0, 0, 0)},
+           {{"getnum", "1"}, std::string(63, '0') + "7\n", nums(7, 0, 0, 0, 0, 0, 0)},
+           {{"getdbl", "3"}, "1.02000000000000000000e+03,1022,1\n", reals(1020, 0, 1022, 0, 1, 0, 0)},
+           {{"getdbl", "3"}, "1020,1.02200000000000000000000e+03,1\n", reals(1020, 0, 1022, 0, 1, 0, 0)},
+           {{"getdbl", "1"}, "0000000000000000000000000000001 . 2 5\n", reals(1.25, 0, 0, 0, 0, 0, 0)},
+           {{"getdbl", "1"}, "1.00000000000000000000000000X\n", D02 + reals(U, U, U, U, U, U, 1)},
+           {{"getflt", "1"}, "                          2.5\n", reals(2.5, 0, 0, 0, 0, 0, 0)},
+       }) {
+    Outcome r = drive(row.args, row.input);
+    EXPECT_EQ(r.out, row.out) << row.args[0] << " / " << row.input;
+    EXPECT_EQ(r.status, 0) << row.input;
+  }
+}
+
 TEST(Console, LinesOfTheConsoleInput) {
   Outcome r = drive({"getlin", "12", "getlin", "3", "getlin", "12"}, "a\tb\r\nlon   \nlast");
   EXPECT_EQ(r.out, "=[a       b   ]\r\n=[lon]\r\n=[last        ]\r\n");

@@ -16,7 +16,7 @@
 //   - otherwise all six outputs are set, the error flag is 1 exactly when the
 //     entries do not number ICNT (message 03), each flag of a position the
 //     line reached says whether its entry was left out (empty or "U..."),
-//     and an entry of digits only reads as that number;
+//     and an entry of digits only, however long, reads as that number;
 //   - a letter answer gives the position of its first character in the list,
 //     or the list's length plus one and message 01.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -81,17 +81,20 @@ std::vector<std::string> entries(const std::string& cols) {
   }
 }
 
-// The entry without its blanks when it is digits only (at most MAXD of them,
-// within the WIDTH columns that are read), else empty.
-std::string digits_only(const std::string& entry, std::size_t maxd, std::size_t width) {
-  if (entry.size() > width) return "";
-  std::string d;
+// The digits of ENTRY without its blanks and leading zeros (the whole entry
+// is read, however long) into D; false unless it holds digits and nothing else.
+bool digits_only(const std::string& entry, std::string& d) {
+  d.clear();
+  bool any = false;
   for (char ch : entry) {
     if (ch == ' ') continue;
-    if (ch < '0' || ch > '9') return "";
+    if (ch < '0' || ch > '9') return false;
+    any = true;
+    if (d.empty() && ch == '0') continue;
     d += ch;
   }
-  return d.size() <= maxd ? d : "";
+  if (any && d.empty()) d = "0";
+  return any;
 }
 
 bool has(const std::string& console, const char* text) { return console.find(text) != std::string::npos; }
@@ -143,11 +146,11 @@ void number_answer(const char* tag, std::int32_t icnt, const std::string& line, 
     const bool left_out = e[k].empty() || e[k][0] == 'U';
     FUZZ_CHECK(o.u[k] == (left_out ? 1 : 0));
     if (left_out) continue;
-    const bool integer = std::is_same_v<T, std::int32_t>;
+    std::string d;
+    if (!digits_only(e[k], d)) continue;
     // Digits that the element type holds exactly.
-    const std::size_t maxd = integer ? 9 : std::is_same_v<T, float> ? 7 : 15;
-    const std::string d = digits_only(e[k], maxd, integer ? 12 : 25);
-    if (!d.empty()) {
+    const bool integer = std::is_same_v<T, std::int32_t>;
+    if (d.size() <= (integer ? 9u : std::is_same_v<T, float> ? 7u : 15u)) {
       if constexpr (std::is_same_v<T, std::int32_t>) FUZZ_CHECK(o.x[k] == std::stol(d));
       else FUZZ_CHECK(o.x[k] == static_cast<T>(std::stod(d)));
     }

@@ -63,6 +63,15 @@ TEST(PickrecsConsole, Runs) {
       {"a bare 0 is one entry", {"in.scn", "o.scn", "0"}, START + ASK_RNG + BAD_COUNT, {{"o.scn", {}}}},
       {"three entries", {"in.scn", "o.scn", "1,2,3"}, START + ASK_RNG + BAD_COUNT, {{"o.scn", {}}}},
       {"a letter", {"in.scn", "o.scn", "A,2"}, START + ASK_RNG + BAD_ENTRY, {{"o.scn", {}}}},
+
+      // Every entry is read whole: blanks and leading zeros, however many.
+      {"#TO after twelve blanks", {"in.scn", "o.scn", "1,            3", "0,0", "QUIT"},
+       START + repeat(ASK_RNG, 2) + ASK_OUT + OK, {{"o.scn", {1, 2, 3}}}},
+      {"entries of 13 characters with leading zeros",
+       {"in.scn", "o.scn", "0000000000002,0000000000004", "0,0", "QUIT"},
+       START + repeat(ASK_RNG, 2) + ASK_OUT + OK, {{"o.scn", {2, 3, 4}}}},
+      {"a #TO that fills the line with zeros", {"in.scn", "o.scn", "1," + std::string(61, '0') + "2", "0,0", "QUIT"},
+       START + repeat(ASK_RNG, 2) + ASK_OUT + OK, {{"o.scn", {1, 2}}}},
       {"a fault after a copied range", {"in.scn", "o.scn", "1,2", "7"},
        START + repeat(ASK_RNG, 2) + BAD_COUNT, {{"o.scn", {1, 2}}}},
       {"a missing input", {"nofile.scn"}, BLANK + ASK_IN + NO_INPUT, {}},

@@ -101,7 +101,8 @@ constexpr std::size_t ANSWER_COLUMNS = 64;
 
 // One entry read as a number, the whole of it: the field is as wide as the
 // answer line, which no entry passes, so no digit of an entry is left unread
-// (BN,I64 for an integer, BN,F64.0 for a real).
+// (BN,I64 for an integer, BN,F64.0 for a real). A whole number its four
+// bytes cannot hold fails the read as a letter would.
 int read_entry(std::string_view entry, std::int32_t& v) { return read_fmt(entry, "BN,I64", v); }
 int read_entry(std::string_view entry, float& v) { return read_fmt(entry, "BN,F64.0", v); }
 int read_entry(std::string_view entry, double& v) { return read_fmt(entry, "BN,F64.0", v); }

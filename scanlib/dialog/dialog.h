@@ -118,12 +118,12 @@ std::int32_t ASKABR(std::string_view prompt, std::string_view list, std::string_
 //
 // Reports (IERR = 1, message line):
 //   01 "ILLEGAL ICNT": ICNT outside 1..3; no line is read, nothing changes.
-//   02 "ENTRY NOT LEGAL NUMBER": an entry is not a number; the outputs are
-//      not touched, but positions read before the bad entry have taken their
-//      new values into the memory.
+//   02 "ENTRY NOT LEGAL NUMBER": an entry is not a number, or is a whole
+//      number outside -2147483648 to 2147483647 (refused, never cut); the
+//      outputs are not touched, but positions read before the bad entry have
+//      taken their new values into the memory.
 //   03 "WRONG NUMBER OF ENTRIES": the line holds another number of entries
 //      than ICNT; the outputs are assigned as on success.
-// A number too large for the type is not detected.
 void GETNUM(std::int32_t icnt, std::int32_t& n1, std::int32_t& u1, std::int32_t& n2,
             std::int32_t& u2, std::int32_t& n3, std::int32_t& u3, std::int32_t& ierr);
 

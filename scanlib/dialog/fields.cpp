@@ -489,8 +489,18 @@ int free_real(char* out, const Decimal& x, bool dbl) {
   return static_cast<int>(p - out);
 }
 
-int read_int(const char* p, std::size_t n, std::uint32_t& v) {
-  std::uint32_t acc = 0;
+namespace {
+
+// Any magnitude from INT_CAP on lies beyond both integer items: the digits
+// are summed in 64 bits, and OVER records that the sum reached it. The sum
+// may wrap after that (past 19 digits), but OVER stays, so a run of digits of
+// any length is refused, never cut; leading zeros add nothing to the sum.
+constexpr std::uint64_t INT_CAP = std::uint64_t{1} << 32;
+
+template <class T>
+int read_int_any(const char* p, std::size_t n, T& v) {
+  std::uint64_t acc = 0;
+  bool over = false;
   bool neg = false, sign = false, digits = false;
   for (std::size_t i = 0; i < n; ++i) {
     char c = p[i];
@@ -499,17 +509,26 @@ int read_int(const char* p, std::size_t n, std::uint32_t& v) {
       sign = true;
       neg = c == '-';
     } else if (c >= '0' && c <= '9') {
-      // Unsigned arithmetic: digits beyond the range wrap modulo 2^32.
-      acc = acc * 10u + static_cast<std::uint32_t>(c - '0');
+      acc = acc * 10u + static_cast<std::uint64_t>(c - '0');
+      over |= acc >= INT_CAP;
       digits = true;
     } else {
       return IOS_BAD_NUMBER;
     }
   }
   if (sign && !digits) return IOS_BAD_NUMBER;
-  v = neg ? 0u - acc : acc;
+  // The negative side holds one more than the positive.
+  constexpr auto top = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+  if (over || acc > top + (neg ? 1u : 0u)) return IOS_INT_RANGE;
+  const auto s = static_cast<std::int64_t>(acc);
+  v = static_cast<T>(neg ? -s : s);
   return 0;
 }
+
+}  // namespace
+
+int read_int(const char* p, std::size_t n, std::int32_t& v) { return read_int_any(p, n, v); }
+int read_int(const char* p, std::size_t n, std::int16_t& v) { return read_int_any(p, n, v); }
 
 namespace {
 

@@ -54,8 +54,12 @@ int free_real(char* out, const Decimal& x, bool dbl);
 // Reading of numeric fields; blanks and tabs anywhere are ignored and a field
 // of nothing else reads as 0. Returns 0, or IOS_BAD_NUMBER when a character
 // cannot stand in the number (the value is then left alone).
-// Integer: optional sign and digits, taken modulo 2^32.
-int read_int(const char* p, std::size_t n, std::uint32_t& v);
+// Integer: optional sign and digits, leading zeros as many as the field
+// holds. A value the item cannot hold is IOS_INT_RANGE (a character that
+// cannot stand in a number anywhere in the field is IOS_BAD_NUMBER first):
+// cut to the item's bytes it would be another number.
+int read_int(const char* p, std::size_t n, std::int32_t& v);
+int read_int(const char* p, std::size_t n, std::int16_t& v);
 // Real: optional sign, digits with at most one point, optional exponent (E
 // or D with optional sign, or a sign alone); without a point the last D
 // digits are decimals. INF, INFINITY and NAN (either case, optional sign)

@@ -361,10 +361,7 @@ int FormattedRead::get(std::int16_t& v) {
   std::size_t m = 0;
   const char* f = field(*it, m);
   if (f == nullptr) return ios_;
-  std::uint32_t r = 0;
-  if ((ios_ = fields::read_int(f, m, r)) != 0) return ios_;
-  v = static_cast<std::int16_t>(r & 0xFFFFu);  // a two-byte item keeps the low 16 bits
-  return 0;
+  return ios_ = fields::read_int(f, m, v);
 }
 
 int FormattedRead::get(std::int32_t& v) {
@@ -373,10 +370,7 @@ int FormattedRead::get(std::int32_t& v) {
   std::size_t m = 0;
   const char* f = field(*it, m);
   if (f == nullptr) return ios_;
-  std::uint32_t r = 0;
-  if ((ios_ = fields::read_int(f, m, r)) != 0) return ios_;
-  v = static_cast<std::int32_t>(r);
-  return 0;
+  return ios_ = fields::read_int(f, m, v);
 }
 
 int FormattedRead::get(float& v) {

@@ -19,6 +19,9 @@ constexpr const char* WRITE_STATEMENT = "free-format WRITE";
 // The unquoted text of a quoted value; a line holds at most this much.
 char g_quoted[unitio::LINE_CAPACITY];
 
+// The largest repeat count (r*value) a list read takes.
+constexpr std::int32_t MAX_REPEAT = 1000000000;
+
 bool blank(char c) { return c == ' ' || c == '\t'; }
 bool ends(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
 
@@ -170,12 +173,18 @@ bool ListRead::next(bool text_item, const char*& p, std::size_t& n) {
   }
   std::int32_t r = 1;
   if (q > pos_ && q < n_ && line_[q] == '*') {
-    std::uint32_t rr = 0;
-    if (fields::read_int(line_ + pos_, q - pos_, rr) != 0 || rr == 0 || rr > 1000000000u) {
-      ios_ = IOS_BAD_NUMBER;
+    // A count too large to take is refused as a whole number out of range,
+    // never cut to a smaller one; a count of 0 repeats nothing and is no
+    // number at all.
+    std::int32_t rr = 0;
+    int ios = fields::read_int(line_ + pos_, q - pos_, rr);
+    if (ios == 0 && rr > MAX_REPEAT) ios = IOS_INT_RANGE;
+    if (ios == 0 && rr == 0) ios = IOS_BAD_NUMBER;
+    if (ios != 0) {
+      ios_ = ios;
       return false;
     }
-    r = static_cast<std::int32_t>(rr);
+    r = rr;
     pos_ = q + 1;
     if (pos_ >= n_ || ends(line_[pos_])) {
       // r* alone: r null values.
@@ -240,16 +249,14 @@ void ListRead::get(std::int16_t& v) {
   const char* p = nullptr;
   std::size_t n = 0;
   if (!next(false, p, n)) return;
-  std::uint32_t r = 0;
-  if ((ios_ = fields::read_int(p, n, r)) == 0) v = static_cast<std::int16_t>(r & 0xFFFFu);
+  ios_ = fields::read_int(p, n, v);
 }
 
 void ListRead::get(std::int32_t& v) {
   const char* p = nullptr;
   std::size_t n = 0;
   if (!next(false, p, n)) return;
-  std::uint32_t r = 0;
-  if ((ios_ = fields::read_int(p, n, r)) == 0) v = static_cast<std::int32_t>(r);
+  ios_ = fields::read_int(p, n, v);
 }
 
 void ListRead::get(float& v) {

@@ -55,9 +55,10 @@
 // "? ", all files flushed and closed, exit status 255); the *_status form
 // returns the status instead: 0 success, -1 end of file, a positive number
 // for a failure (the operating system's error number, or 10016 for a
-// character that cannot stand in a number, 10032 for a new file whose name
-// exists, 10014 for a file name of blanks only, 10018 for a free-format read
-// that needs the columns of an input line beyond the first 65536).
+// character that cannot stand in a number, 10017 for a whole number outside
+// its item's range, 10032 for a new file whose name exists, 10014 for a file
+// name of blanks only, 10018 for a free-format read that needs the columns
+// of an input line beyond the first 65536).
 //
 // Output lines end with carriage return and line feed. A statement whose
 // layout ends with "$" leaves its line open, and whatever is written next on
@@ -89,6 +90,9 @@ inline constexpr int RECORD_BYTES = 512;
 
 inline constexpr int IOS_EOF = -1;
 inline constexpr int IOS_BAD_NUMBER = 10016;
+// A whole number that its item cannot hold (-2147483648 to 2147483647 for a
+// four-byte item, -32768 to 32767 for a two-byte one): refused, never cut.
+inline constexpr int IOS_INT_RANGE = 10017;
 inline constexpr int IOS_FILE_EXISTS = 10032;
 inline constexpr int IOS_BLANK_NAME = 10014;
 inline constexpr int IOS_LINE_TOO_LONG = 10018;

@@ -189,6 +189,7 @@ const char* failure_words(int ios) {
   switch (ios) {
     case IOS_EOF: return "Attempt to read past end of file";
     case IOS_BAD_NUMBER: return "Illegal character in numeric input";
+    case IOS_INT_RANGE: return "Integer out of range in numeric input";
     case IOS_FILE_EXISTS: return "File already exists";
     case IOS_BLANK_NAME: return "File name is blank";
     case IOS_LINE_TOO_LONG: return "Input line too long";

@@ -222,7 +222,8 @@ TEST(Console, RealNumberAnswers) {
 }
 
 // Every entry is read whole, however long (the line holds 64 columns), with
-// its blanks ignored.
+// its blanks ignored; a whole number beyond four bytes is not a legal
+// number, never one cut or wrapped to fit.
 TEST(Console, EntriesAreReadWhole) {
   struct Row {
     std::vector<std::string> args;
@@ -235,6 +236,15 @@ TEST(Console, EntriesAreReadWhole) {
            {{"getnum", "2"}, "0000000000001,5\n", nums(1, 0, 5, 0, 0, 0, 0)},
            {{"getnum", "1"}, "1 2 3 4 5 6 7 8 9\n", nums(123456789, 0, 0, 0, 0, 0, 0)},
            {{"getnum", "1"}, std::string(63, '0') + "7\n", nums(7, 0, 0, 0, 0, 0, 0)},
+           {{"getnum", "1"}, "-" + std::string(53, '0') + "2147483648\n", nums(-2147483647 - 1, 0, 0, 0, 0, 0, 0)},
+           {{"getnum", "1"}, "2147483647\n", nums(2147483647, 0, 0, 0, 0, 0, 0)},
+           {{"getnum", "1"}, "2147483648\n", M02 + nums(U, U, U, U, U, U, 1)},
+           {{"getnum", "1"}, "-2147483649\n", M02 + nums(U, U, U, U, U, U, 1)},
+           {{"getnum", "2"}, "1,4294967298\n", M02 + nums(U, U, U, U, U, U, 1)},
+           {{"getnum", "2"}, "1,99999999999\n", M02 + nums(U, U, U, U, U, U, 1)},
+           {{"getnum", "1"}, std::string(64, '9') + "\n", M02 + nums(U, U, U, U, U, U, 1)},
+           // A fourth entry is examined the same way.
+           {{"getnum", "3"}, "1,2,3,4294967296\n", M02 + nums(U, U, U, U, U, U, 1)},
            {{"getdbl", "3"}, "1.02000000000000000000e+03,1022,1\n", reals(1020, 0, 1022, 0, 1, 0, 0)},
            {{"getdbl", "3"}, "1020,1.02200000000000000000000e+03,1\n", reals(1020, 0, 1022, 0, 1, 0, 0)},
            {{"getdbl", "1"}, "0000000000000000000000000000001 . 2 5\n", reals(1.25, 0, 0, 0, 0, 0, 0)},

@@ -100,6 +100,46 @@ TEST(ListRead, NumbersFollowTheFieldRules) {
   EXPECT_EQ(x, -std::numeric_limits<double>::infinity());
 }
 
+// A whole number that its item cannot hold fails the read, as a letter
+// would; so does a repeat count beyond what the read takes. Nothing is cut
+// to fit.
+TEST(ListRead, WholeNumbersBeyondTheirItemAreRefused) {
+  struct Row {
+    const char* line;
+    char kind;            // two items: 'i' four-byte, 'h' two-byte
+    int status;
+    std::int32_t a, b;    // after the read; -1 where the item keeps its value
+  };
+  for (const Row& r : std::initializer_list<Row>{
+           {"2147483647 -2147483648", 'i', 0, 2147483647, -2147483647 - 1},
+           {"1 2147483648", 'i', IOS_INT_RANGE, 1, -1},
+           {"-2147483649 1", 'i', IOS_INT_RANGE, -1, -1},
+           {"4294967298 1", 'i', IOS_INT_RANGE, -1, -1},
+           {"1,99999999999999999999999999", 'i', IOS_INT_RANGE, 1, -1},
+           {"0000000000000000000000000000012 +00000000005", 'i', 0, 12, 5},
+           {"32767 -32768", 'h', 0, 32767, -32768},
+           {"1 32768", 'h', IOS_INT_RANGE, 1, -1},
+           {"-32769 1", 'h', IOS_INT_RANGE, -1, -1},
+           {"65537 1", 'h', IOS_INT_RANGE, -1, -1},
+           // Repeat counts.
+           {"00000000002*7", 'i', 0, 7, 7},
+           {"1000000000*7", 'i', 0, 7, 7},
+           {"1000000001*7", 'i', IOS_INT_RANGE, -1, -1},
+           {"4294967298*7", 'i', IOS_INT_RANGE, -1, -1},
+           {"0*7", 'i', IOS_BAD_NUMBER, -1, -1},
+           {"2*2147483648", 'i', IOS_INT_RANGE, -1, -1},
+           {"2*32768", 'h', IOS_INT_RANGE, -1, -1},
+       }) {
+    SCOPED_TRACE(r.line);
+    std::int32_t a = -1, b = -1;
+    std::int16_t ha = -1, hb = -1;
+    const int ios = r.kind == 'i' ? read_list(r.line, a, b) : read_list(r.line, ha, hb);
+    EXPECT_EQ(ios, r.status);
+    EXPECT_EQ(r.kind == 'i' ? a : ha, r.a);
+    EXPECT_EQ(r.kind == 'i' ? b : hb, r.b);
+  }
+}
+
 TEST(ListRead, Texts) {
   char a[6], b[6], c[3];
   ASSERT_EQ(read_list("'it''s', \"a b\" long", std::span<char>(a), std::span<char>(b), std::span<char>(c)), 0);

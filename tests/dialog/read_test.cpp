@@ -82,13 +82,28 @@ TEST(ReadFields, Integers) {
            {"BN,I12", "INF", 'i', IOS_BAD_NUMBER, 0},
            {"BN,I12", "1E3", 'i', IOS_BAD_NUMBER, 0},
            {"I3", "12345", 'i', 0, 123},   // only the field's width is read
-           // Beyond the item's range the digits wrap modulo 2^32, or keep
-           // the low 16 bits for a two-byte item.
-           {"I12", "4294967297", 'i', 0, 1},
-           {"I12", "2147483648", 'i', 0, -2147483648.0},
-           {"I12", "-2147483649", 'i', 0, 2147483647},
-           {"I12", "65537", 'h', 0, 1},
-           {"I12", "-32769", 'h', 0, 32767},
+           // A value the item cannot hold fails the read, never cut to its
+           // bytes: one past each limit and far beyond; the limits read as
+           // they stand.
+           {"I12", "2147483647", 'i', 0, 2147483647},
+           {"I12", "-2147483648", 'i', 0, -2147483648.0},
+           {"I12", "2147483648", 'i', IOS_INT_RANGE, 0},
+           {"I12", "-2147483649", 'i', IOS_INT_RANGE, 0},
+           {"I12", "4294967297", 'i', IOS_INT_RANGE, 0},
+           {"BN,I64", "99999999999999999999999999999999999999", 'i', IOS_INT_RANGE, 0},
+           {"I12", "32767", 'h', 0, 32767},
+           {"I12", "-32768", 'h', 0, -32768},
+           {"I12", "32768", 'h', IOS_INT_RANGE, 0},
+           {"I12", "-32769", 'h', IOS_INT_RANGE, 0},
+           {"I12", "65537", 'h', IOS_INT_RANGE, 0},
+           {"I12", "2147483647", 'h', IOS_INT_RANGE, 0},
+           // A character that cannot stand in a number is that fault, also
+           // after digits beyond the range.
+           {"BN,I64", "99999999999X", 'i', IOS_BAD_NUMBER, 0},
+           // Leading zeros, however many, and blanks among them count for nothing.
+           {"BN,I64", "0000000000012", 'i', 0, 12},
+           {"BN,I64", "-0000 0000 0000 0000 0000 0000 0000 0000 0000 0000 2147483648", 'i', 0, -2147483648.0},
+           {"BN,I64", "000000000000000000000000000000000000000000000000000000032767", 'h', 0, 32767},
        }) {
     check(r);
   }

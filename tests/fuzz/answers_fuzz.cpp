@@ -16,7 +16,8 @@
 //   - otherwise all six outputs are set, the error flag is 1 exactly when the
 //     entries do not number ICNT (message 03), each flag of a position the
 //     line reached says whether its entry was left out (empty or "U..."),
-//     and an entry of digits only, however long, reads as that number;
+//     and an entry of digits only, however long, reads as that number: a
+//     whole number beyond four bytes is refused with message 02, never cut;
 //   - a letter answer gives the position of its first character in the list,
 //     or the list's length plus one and message 01.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -148,11 +149,13 @@ void number_answer(const char* tag, std::int32_t icnt, const std::string& line, 
     if (left_out) continue;
     std::string d;
     if (!digits_only(e[k], d)) continue;
-    // Digits that the element type holds exactly.
-    const bool integer = std::is_same_v<T, std::int32_t>;
-    if (d.size() <= (integer ? 9u : std::is_same_v<T, float> ? 7u : 15u)) {
-      if constexpr (std::is_same_v<T, std::int32_t>) FUZZ_CHECK(o.x[k] == std::stol(d));
-      else FUZZ_CHECK(o.x[k] == static_cast<T>(std::stod(d)));
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+      // The entry was read (no message 02), so it fits four bytes.
+      FUZZ_CHECK(d.size() <= 10 && std::stoll(d) <= 2147483647LL);
+      FUZZ_CHECK(o.x[k] == std::stoll(d));
+    } else if (d.size() <= (std::is_same_v<T, float> ? 7u : 15u)) {
+      // Digits that the element type holds exactly.
+      FUZZ_CHECK(o.x[k] == static_cast<T>(std::stod(d)));
     }
   }
 }

@@ -72,6 +72,18 @@ TEST(PickrecsConsole, Runs) {
        START + repeat(ASK_RNG, 2) + ASK_OUT + OK, {{"o.scn", {2, 3, 4}}}},
       {"a #TO that fills the line with zeros", {"in.scn", "o.scn", "1," + std::string(61, '0') + "2", "0,0", "QUIT"},
        START + repeat(ASK_RNG, 2) + ASK_OUT + OK, {{"o.scn", {1, 2}}}},
+      // A scan number reads up to the four-byte limits; beyond them it is not
+      // a legal number, never one wrapped to fit.
+      {"#TO at the upper limit", {"in.scn", "o.scn", "4,2147483647"}, START + ASK_RNG + eof_after("000005") + OK,
+       {{"o.scn", {4, 5}}}},
+      {"#FROM at the lower limit reads, and fails the range",
+       {"in.scn", "o.scn", "-2147483648,4"}, START + ASK_RNG + BAD_RANGE, {{"o.scn", {}}}},
+      {"#TO one past the upper limit", {"in.scn", "o.scn", "1,2147483648"}, START + ASK_RNG + BAD_ENTRY,
+       {{"o.scn", {}}}},
+      {"#FROM one past the lower limit", {"in.scn", "o.scn", "-2147483649,4"}, START + ASK_RNG + BAD_ENTRY,
+       {{"o.scn", {}}}},
+      {"#TO of 2^32 + 2", {"in.scn", "o.scn", "1,4294967298"}, START + ASK_RNG + BAD_ENTRY, {{"o.scn", {}}}},
+      {"#TO far beyond", {"in.scn", "o.scn", "1,99999999999"}, START + ASK_RNG + BAD_ENTRY, {{"o.scn", {}}}},
       {"a fault after a copied range", {"in.scn", "o.scn", "1,2", "7"},
        START + repeat(ASK_RNG, 2) + BAD_COUNT, {{"o.scn", {1, 2}}}},
       {"a missing input", {"nofile.scn"}, BLANK + ASK_IN + NO_INPUT, {}},

@@ -287,6 +287,8 @@ TEST(RatiospecConsole, Faults) {
       {"a range that is not a number", {"Y", "from,to", "model.scn"}, ASK_RANGE + ASK_FROM_TO + OK, {}},
       {"a frame that is not a number", {"N", "nofile.scn", "one", "div.scn", "1", "out.scn"},
        ASK_RANGE + ASK_MODEL + ASK_FRAME + OK, {}},
+      {"a frame beyond four bytes does not read (2^32 + 2 is not frame 2)",
+       {"N", "model.scn", "4294967298", "div.scn", "1", "out.scn"}, ASK_RANGE + ASK_MODEL + ASK_FRAME + OK, {}},
 
       // Fatal faults. The output is created before the scans are read and
       // stays empty.

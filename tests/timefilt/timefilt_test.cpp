@@ -66,6 +66,7 @@ struct Row {
   bool created = true;                  // out.txt exists afterwards
   std::string console = PROMPTS;        // standard output
   int status = 0;
+  std::string report = {};              // the first line on standard error, when given
 };
 
 void check(const Row& row) {
@@ -77,6 +78,9 @@ void check(const Row& row) {
   const console::Result r = dir.run("timefilt", runs::typed(row.answers));
 
   runs::expect_console(r, row.console, row.status);
+  if (!row.report.empty()) {
+    EXPECT_EQ(r.err.substr(0, r.err.find("\r\n")), row.report);
+  }
   EXPECT_EQ(dir.get("in.txt"), std::vector<std::uint8_t>(row.input.begin(), row.input.end()));
   EXPECT_TRUE(console::same_bytes("keep me\n", [&] {
     const std::vector<std::uint8_t> b = dir.get("exists.txt");
@@ -209,6 +213,18 @@ TEST(TimefiltConsole, Faults) {
       {.what = "a record with a real in the integer quantity is unreadable",
        .input = text({"100 12.00 1 1 1 1 1 1 1 1", "100 12.10 1 1 1 1 1 1 1 1.5", "100 12.75 1 1 1 1 3 1 1 3"}),
        .answers = ask("N", "45"), .written = mean_two},
+      // A whole number its four bytes cannot hold is unreadable, never
+      // wrapped: the day 2^32 + 100 is not day 100.
+      {.what = "a day number beyond four bytes after the first accepted record is skipped",
+       .input = text({"100 12.00 1 1 1 1 1 1 1 1", "4294967396 12.10 1 1 1 1 1 1 1 1", "100 12.75 1 1 1 1 3 1 1 3"}),
+       .answers = ask("N", "45"), .written = mean_two},
+      {.what = "an integer quantity one past the limit is unreadable",
+       .input = text({"100 12.00 1 1 1 1 1 1 1 1", "100 12.10 1 1 1 1 1 1 1 2147483648", "100 12.75 1 1 1 1 3 1 1 3"}),
+       .answers = ask("N", "45"), .written = mean_two},
+      {.what = "a day number beyond four bytes in the first record is not provided for",
+       .input = text({"4294967396 12.0 1 1 1 1 1 1 1 1", "100 12.75 1 1 1 1 3 1 1 3"}), .answers = ask("N", "45"),
+       .written = "", .created = true, .console = PROMPTS, .status = 255,
+       .report = "? Integer out of range in numeric input"},
       {.what = "a half record at the end of the file ends the input",
        .input = text({"100 12.00 1 1 1 1 1 1 1 1", "100 12.75 1 1 1 1 3 1 1 3", "100 13.0 1 1"}),
        .answers = ask("N", "45"), .written = mean_two},

@@ -236,11 +236,15 @@ TEST(WavelistConsole, ListsAndPages) {
        BLANK + ASK_IN + ASK_PRINT + ASK_FORMAT + ASK_RANGE + msg("GETDBL   02> - ENTRY NOT LEGAL NUMBER") +
            msg("WAVELIST 04> - ? SAMPLE RANGE ") + ERROR,
        ""},
-      // Every entry is read whole, however long.
+      // Every entry is read whole, however long; a scan number beyond four
+      // bytes is refused, never wrapped.
       {"entries of 26 and more characters",
        {"spectra.scn", PRINT_NAME, "L", "1.02000000000000000000e+03,1.02200000000000000000000e+03,1", "RE",
         "0000000000001,0000000000001", "0,0"},
        START + repeat(ASK_SCANS, 2) + OK, list_lines(entries(1020, 1022, 1, point_value))},
+      {"a scan number beyond four bytes", {"spectra.scn", PRINT_NAME, "L", ",,", "R", "1,4294967298"},
+       START + ASK_SCANS + msg("GETNUM   02> - ENTRY NOT LEGAL NUMBER") + msg("WAVELIST 06> - ? SCANS") + ERROR,
+       ""},
       {"a format that is not P or L", {"spectra.scn", PRINT_NAME, "X"},
        BLANK + ASK_IN + ASK_PRINT + ASK_FORMAT + msg("GETABR   01> - ENTRY NOT RECOGNIZED") +
            msg("WAVELIST 03> - ? PRINT FORMAT") + ERROR,

@@ -307,6 +307,14 @@ void resample(std::span<const float> a, std::span<const double> x, std::span<flo
 }  // namespace
 
 float ITPR0(std::span<const float> a, double x) { return real_kernel<0>(a, x); }
+
+// The value kernel's own tests, in its order.
+bool value_inside(std::size_t len, double x) {
+  const Cell c = cell_of(x);
+  if (c.t < -SHORTCUT) return sample_inside(len, c.n);
+  if (c.t > SHORTCUT) return sample_inside(len, std::int64_t{c.n} + 1);
+  return cell_inside(len, c.n);
+}
 float ITPR1(std::span<const float> a, double x) { return real_kernel<1>(a, x); }
 float ITPR2(std::span<const float> a, double x) { return real_kernel<2>(a, x); }
 

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -39,6 +40,12 @@ std::complex<float> CITPR(std::span<const float> ca, double x, std::int32_t iord
 float ITPR0(std::span<const float> a, double x);
 float ITPR1(std::span<const float> a, double x);
 float ITPR2(std::span<const float> a, double x);
+
+// Whether the value kernel at index X of a real series of LEN samples reads
+// only samples the series holds, so that ITPR0 gives a value, not a
+// not-a-number: a sample itself at an index on it, otherwise all sixteen of
+// its cell. Callers whose series may end short of an index ask this first.
+bool value_inside(std::size_t len, double x);
 
 // Kernels of a complex series, real and imaginary parts treated alike.
 std::complex<float> CITPR0(std::span<const float> ca, double x);

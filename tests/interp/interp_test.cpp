@@ -355,6 +355,15 @@ TEST(InterpKernel, IndicesOutsideTheSeriesGiveNotANumber) {
   }
 }
 
+// The value kernel's reach, asked beforehand, agrees with what it gives.
+TEST(InterpKernel, ValueInsideTellsWhereTheValueKernelGivesANumber) {
+  for (const OutsideRow& row : kOutsideRows) {
+    if (row.order != 0) continue;
+    SCOPED_TRACE("x " + std::to_string(row.x));
+    EXPECT_EQ(scanlib::value_inside(kOutsideLen, row.x), row.valid);
+  }
+}
+
 TEST(InterpCoefficients, CellsOutsideTheSeriesGiveNotANumber) {
   const std::vector<float> a = irregular(30, 9);
   const std::vector<float> ca = irregular(60, 13);

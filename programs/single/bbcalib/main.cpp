@@ -30,7 +30,6 @@
 #include "scanlib/scanfile/header.h"
 #include "scanlib/scanfile/scanio.h"
 #include "scanlib/spectral/interp.h"
-#include "scanlib/spectral/value.h"
 #include "scanlib/spectral/wavecorr.h"
 
 namespace bbcalib {
@@ -99,11 +98,6 @@ void read_coefficients(std::string_view name) {
   scanlib::close_unit(CALIB_UNIT);
 }
 
-// Samples on each side of the sixteen-point window's cell: the interpolation
-// of cell n reads samples n-7 .. n+8.
-constexpr std::int64_t REACH_BELOW = 7;
-constexpr std::int64_t REACH_ABOVE = 8;
-
 // The background at nominal wavenumber X, interpolated as SPTVAL does. Over
 // the working range the window stays within the loaded background; at the
 // black-body guard points beyond it the window reaches past the loaded
@@ -116,7 +110,7 @@ float background_at(const scanlib::SCNHDR& ahdr, std::span<const float> bg, doub
   const double p = scanlib::XTOIND(x, s, b);
   const std::int64_t cell = scanlib::trunc_i4(p);
   const auto nb = static_cast<std::int64_t>(bg.size());
-  if (cell - REACH_BELOW >= 1 && cell + REACH_ABOVE <= nb) return scanlib::SPTVAL(ahdr, bg, x, 0);
+  if (scanlib::value_inside(bg.size(), p)) return scanlib::ITPR(bg, p, 0);
   if (nb < 1) return 0.0f;
 
   // A window of samples cell-8 .. cell+9 at local numbers 1..18: the local

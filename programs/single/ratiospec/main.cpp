@@ -14,7 +14,6 @@
 // before the scans are read, so a later fatal fault leaves it empty.
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,6 +26,7 @@
 #include "scanlib/scanfile/hdrfields.h"
 #include "scanlib/scanfile/header.h"
 #include "scanlib/scanfile/scanio.h"
+#include "scanlib/spectral/interp.h"
 #include "scanlib/spectral/value.h"
 
 namespace ratiospec {
@@ -61,15 +61,6 @@ constexpr std::size_t DATA_SIZE = 65536;
 std::array<float, DATA_SIZE> model{};
 std::array<float, DATA_SIZE> divisor{};
 
-// The divisor's interpolation takes the sixteen of its points around a
-// wavenumber, points n-7 .. n+8 of the cell n that holds it; at a wavenumber
-// on one of its points (to within a ten-millionth of a point) it takes that
-// point alone. ON_POINT lies well inside that band, so that a wavenumber
-// found on a point here is one the interpolation finds there too.
-constexpr std::int64_t REACH_BELOW = 7;
-constexpr std::int64_t REACH_ABOVE = 8;
-constexpr double ON_POINT = 1e-8;
-
 // Wavenumber of point I of the array with header AHDR, worked out as the
 // division works it out.
 double point_at(const scanlib::SCNHDR& ahdr, std::int64_t i) {
@@ -80,17 +71,13 @@ double point_at(const scanlib::SCNHDR& ahdr, std::int64_t i) {
 }
 
 // Whether the loaded divisor (array header DAHDR) gives its interpolated
-// value at wavenumber X from the points it holds.
+// value at wavenumber X from the points it holds: on one of its points that
+// point alone, elsewhere the sixteen around X.
 bool divisor_reaches(const scanlib::SCNHDR& dahdr, double x) {
   double s = 0.0;
   double b = 0.0;
   scanlib::SPTLIN(dahdr, s, b);
-  const double p = scanlib::XTOIND(x, s, b);
-  const auto held = static_cast<double>(single::loaded_values(dahdr, DATA_SIZE));
-  const double point = std::round(p);
-  if (std::fabs(p - point) <= ON_POINT) return point >= 1.0 && point <= held;
-  const double cell = std::floor(p);
-  return cell - REACH_BELOW >= 1.0 && cell + REACH_ABOVE <= held;
+  return scanlib::value_inside(single::loaded_values(dahdr, DATA_SIZE), scanlib::XTOIND(x, s, b));
 }
 
 // The divisor does not cover what the model needs: fatal, the run stops.
